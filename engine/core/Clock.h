@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+// The one wall clock behind UnixTime and the frame clock, replaceable by tests.
+struct WallTime {
+    int64_t seconds = 0;
+    int64_t microseconds = 0;
+};
+
+using WallClockSource = WallTime (*)();
+
+WallTime ReadWallClock();
+// nullptr puts the system clock back.
+void SetWallClockSource(WallClockSource source);
