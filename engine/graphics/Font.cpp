@@ -1,9 +1,10 @@
 #include "engine/graphics/Font.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/StringUtils.h"
 #include "engine/graphics/TextureManager.h"
 
 std::vector<std::unique_ptr<Font>> FontList;
@@ -13,26 +14,20 @@ bool FontIsJa66 = false;
 
 namespace {
 
-// The value after "key=" up to the next blank, without double quotes; empty when absent.
 std::string Attribute(const std::string& line, const char* key) {
     std::string out;
-    size_t at = line.find(key);
-    if (at != std::string::npos) {
-        size_t start = at + std::char_traits<char>::length(key);
-        size_t end = line.find(' ', start);
-        out = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
-    out.erase(std::remove(out.begin(), out.end(), '"'), out.end());
+    GetAttribute(line, key, out);
     return out;
 }
 
-int IntAttribute(const std::string& line, const char* key) {
-    return std::atoi(Attribute(line, key).c_str());
-}
+int IntAttribute(const std::string& line, const char* key) { return ReadDecimalInt(Attribute(line, key)); }
 
 float FloatAttribute(const std::string& line, const char* key) {
-    return static_cast<float>(std::atof(Attribute(line, key).c_str()));
+    return ReadDecimalFloat(Attribute(line, key));
 }
+
+// A font without a "common" line has no page size; its glyphs get empty texture coordinates.
+float TexCoord(float pixels, float pageSize) { return pageSize != 0.0f ? pixels / pageSize : 0.0f; }
 
 bool IsTrailingSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
@@ -83,7 +78,7 @@ std::vector<std::u16string> SplitTextLines(const std::u16string& text) {
 
 Font::Font(const std::string& fileName) {
     std::string text;
-    if (ReadDataText(fileName, text)) Parse(text);
+    if (FileSystemInstance.ReadText(fileName, text, false)) Parse(text);
 }
 
 void Font::Parse(const std::string& text) {
@@ -109,12 +104,7 @@ void Font::Parse(const std::string& text) {
 }
 
 void Font::ParseInfo(const std::string& line) {
-    std::string pair = Attribute(line, "spacing=");
-    size_t comma = pair.find(',');
-    if (comma != std::string::npos) {
-        spacing[0] = static_cast<float>(std::atof(pair.substr(0, comma).c_str()));
-        spacing[1] = static_cast<float>(std::atof(pair.substr(comma + 1).c_str()));
-    }
+    GetAttributeFloatPair(line, "spacing=", spacing);
     outline = FloatAttribute(line, "outline=");
 }
 
@@ -145,10 +135,10 @@ void Font::ParseChar(const std::string& line) {
     float y = FloatAttribute(line, "y=");
     glyph.width = FloatAttribute(line, "width=");
     glyph.height = FloatAttribute(line, "height=");
-    glyph.leftU = x / scaleW_;
-    glyph.topV = y / scaleH_;
-    glyph.rightU = (x + glyph.width) / scaleW_;
-    glyph.bottomV = (y + glyph.height) / scaleH_;
+    glyph.leftU = TexCoord(x, scaleW_);
+    glyph.topV = TexCoord(y, scaleH_);
+    glyph.rightU = TexCoord(x + glyph.width, scaleW_);
+    glyph.bottomV = TexCoord(y + glyph.height, scaleH_);
     // Before any glyph of the same id, so a repeated id replaces the earlier one in lookups.
     glyphs_.insert(std::lower_bound(glyphs_.begin(), glyphs_.end(), glyph.id, GlyphIdLess), glyph);
 }
