@@ -20,16 +20,22 @@ std::string Attribute(const std::string& line, const char* key) {
     return out;
 }
 
-int IntAttribute(const std::string& line, const char* key) { return ReadDecimalInt(Attribute(line, key)); }
+int IntAttribute(const std::string& line, const char* key) {
+    return ReadDecimalInt(Attribute(line, key));
+}
 
 float FloatAttribute(const std::string& line, const char* key) {
     return ReadDecimalFloat(Attribute(line, key));
 }
 
 // A font without a "common" line has no page size; its glyphs get empty texture coordinates.
-float TexCoord(float pixels, float pageSize) { return pageSize != 0.0f ? pixels / pageSize : 0.0f; }
+float TexCoord(float pixels, float pageSize) {
+    return pageSize != 0.0f ? pixels / pageSize : 0.0f;
+}
 
-bool IsTrailingSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsTrailingSpace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 bool IsBreakAt(const std::u16string& text, size_t i) {
     return text[i] == u'\n' || (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'n');
@@ -47,7 +53,9 @@ void AddLine(std::vector<std::u16string>& lines, const std::u16string& text, siz
     lines.push_back(line);
 }
 
-bool GlyphIdLess(const Glyph& glyph, int id) { return glyph.id < id; }
+bool GlyphIdLess(const Glyph& glyph, int id) {
+    return glyph.id < id;
+}
 
 // Ordered by the pair itself, so code units of any size never collide.
 bool KerningLess(const Kerning& kerning, const Kerning& key) {
@@ -255,14 +263,18 @@ void LoadFonts(const std::vector<std::string>& fileNames) {
     FontsLoaded = true;
 }
 
-void SetCurrentFont(int index) { CurrentFontIndex = index; }
+void SetCurrentFont(int index) {
+    CurrentFontIndex = index;
+}
 
 Font* GetFont(int index) {
     if (index < 0 || static_cast<size_t>(index) >= FontList.size()) return nullptr;
     return FontList[index].get();
 }
 
-Font* GetCurrentFont() { return GetFont(CurrentFontIndex); }
+Font* GetCurrentFont() {
+    return GetFont(CurrentFontIndex);
+}
 
 void DrawText(float scale, const std::u16string& text, PointF position, bool centerX, bool centerY) {
     if (Font* font = GetCurrentFont()) font->Draw(scale, text, position, centerX, centerY, false);

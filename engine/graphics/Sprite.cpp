@@ -15,7 +15,9 @@ void ReadCount(const DescFile& record, const char* key, int& out) {
 
 }  // namespace
 
-Sprite::Sprite(const DescFile& record) { Read(record); }
+Sprite::Sprite(const DescFile& record) {
+    Read(record);
+}
 
 void Sprite::Read(const DescFile& record) {
     record.GetString("Name", Name);
@@ -88,4 +90,6 @@ void ResolveSpriteTextures(const std::string& sizeSuffix) {
     for (const std::unique_ptr<Sprite>& sprite : SpriteList) sprite->ResolveTexture(sizeSuffix);
 }
 
-void FreeSprites() { SpriteList.clear(); }
+void FreeSprites() {
+    SpriteList.clear();
+}

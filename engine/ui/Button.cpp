@@ -72,7 +72,9 @@ bool StateButton::OnMouseDown(float x, float y) {
     return false;
 }
 
-bool StateButton::OnMouseMove(float, float) { return false; }
+bool StateButton::OnMouseMove(float, float) {
+    return false;
+}
 
 bool StateButton::OnMouseUp(float x, float y) {
     bool wasPressed = pressed;
@@ -85,7 +87,9 @@ bool StateButton::OnMouseUp(float x, float y) {
 }
 
 // The highlight is the toggle's state, not a press: only the press is forgotten.
-void StateButton::CancelPress() { pressed = false; }
+void StateButton::CancelPress() {
+    pressed = false;
+}
 
 void ButtonWithText::Draw() {
     Button::Draw();

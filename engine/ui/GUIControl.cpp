@@ -24,7 +24,9 @@ void LogMissingControl(const std::string& name) {
     if (reported.insert(name).second) DebugLog("layout has no control \"%s\"", name.c_str());
 }
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
 
 // Textures shared by many scenes stay loaded when one scene lets its layout go.
 bool IsSharedTexture(const std::string& name) {
@@ -57,7 +59,9 @@ void AppendGroupControls(std::vector<GUIControl>& controls, const std::string& f
 
 }  // namespace
 
-void SetLayoutBackgroundSource(BackgroundTextureSource source) { backgroundSource = source; }
+void SetLayoutBackgroundSource(BackgroundTextureSource source) {
+    backgroundSource = source;
+}
 
 GUIControl::GUIControl(const DescFile& record) {
     record.GetString("Name", Name);
@@ -143,8 +147,9 @@ ButtonWithText* SceneLayout::CreateTextButton(const std::string& name, const std
         return nullptr;
     }
     GUIControl* highlighted = FindControl(highlightedName);
-    auto* button = new ButtonWithText(control->GetRect().GetCenter(), control->GetSize(), control->GetTexture(),
-                                      highlighted ? highlighted->GetTexture() : nullptr);
+    auto* button =
+        new ButtonWithText(control->GetRect().GetCenter(), control->GetSize(), control->GetTexture(),
+                           highlighted ? highlighted->GetTexture() : nullptr);
     GUIElementList::Add(button);
     return button;
 }

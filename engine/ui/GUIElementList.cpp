@@ -31,7 +31,9 @@ void Remove(GUIElement* element) {
     if (element) removalQueue.push_back(element);
 }
 
-void ClearRemovalQueue() { removalQueue.clear(); }
+void ClearRemovalQueue() {
+    removalQueue.clear();
+}
 
 void Update() {
     // Index loop: an element's update may add new elements.
@@ -99,11 +101,17 @@ void Destroy() {
     removalQueue.shrink_to_fit();
 }
 
-void DrawCovered() { DrawLayer(true); }
+void DrawCovered() {
+    DrawLayer(true);
+}
 
-void DrawUncovered() { DrawLayer(false); }
+void DrawUncovered() {
+    DrawLayer(false);
+}
 
-const std::vector<GUIElement*>& Elements() { return liveElements; }
+const std::vector<GUIElement*>& Elements() {
+    return liveElements;
+}
 
 bool IsQueued(const GUIElement* element) {
     return IsLive(element) &&

@@ -216,7 +216,7 @@ TEST_F(FontTest, LoadFontsFromTheDataTree) {
     TempDir dir;
     dir.Write("data/fonts/small.fnt", kFontText);
     dir.Write("save/.keep", "");
-    FileSystemInstance.Init(dir.File("data"), dir.File("save"));
+    FileSystemInstance.Init(dir.File("data/"), dir.File("save/"));
     LoadFonts({"small.fnt", "missing.fnt", "big_ja_66.fnt"});
     ASSERT_EQ(FontList.size(), 3u);
     EXPECT_EQ(CurrentFontIndex, 0);
