@@ -185,7 +185,8 @@ void FileEntry::ScanDirectory(int depth) {
         std::string ka = FileNameKey(a), kb = FileNameKey(b);
         return ka != kb ? ka < kb : a < b;
     });
-    const std::string folder = GetPath();
+    std::string folder = GetPath();
+    if (folder.back() != '/') folder += '/';
     for (const std::string& name : names) AddChild(name, !IsDirectory(folder + name), depth + 1);
 }
 
@@ -242,7 +243,7 @@ bool FileEntry::ReadWideText(std::u16string& out, bool scrambled) {
 FileEntry* FileEntry::FindOrCreateFile(const std::string& name) {
     if (isFile_) return nullptr;
     if (!IsSafeFileName(name)) {
-        DebugLog("refused to write a file named \"%s\"", name.c_str());
+        DebugLog("refused to write a file named \"%s\"\n", name.c_str());
         return nullptr;
     }
     // Without a folder the path would fall back to the file-system root.
