@@ -83,6 +83,10 @@ std::unique_ptr<uint8_t[]> DecodeWebP(const uint8_t* bytes, size_t size, int& wi
     return DecodeWebPLaidOut(bytes, size, width, height, true);
 }
 
+std::unique_ptr<uint8_t[]> DecodeWebPImageSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+    return DecodeWebPLaidOut(bytes, size, width, height, false);
+}
+
 std::unique_ptr<uint8_t[]> DecodePVR(const uint8_t* bytes, size_t size, int& width, int& height) {
     width = height = 0;
     if (!bytes || size < PvrHeaderSize) return nullptr;

@@ -62,7 +62,9 @@ struct JpegErrors {
     jmp_buf jump;
 };
 
-void ErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1); }
+void ErrorExit(j_common_ptr cinfo) {
+    longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
+}
 void OutputMessage(j_common_ptr) {}
 
 // Everything that must survive a longjmp lives here, outside the frame that calls setjmp.
@@ -132,7 +134,6 @@ bool RunJpeg(JpegJob& job) {
     job.height = height;
     return true;
 }
-
 
 }  // namespace
 

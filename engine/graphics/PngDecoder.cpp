@@ -22,7 +22,9 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
     memory->position += count;
 }
 
-void ErrorToJump(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ErrorToJump(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 // Everything that must survive a longjmp lives here, outside the frames that call setjmp.
@@ -42,7 +44,8 @@ void RequestTransforms(png_structp png, png_infop info) {
     png_byte colorType = png_get_color_type(png, info);
     png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_set_interlace_handling(png);
