@@ -1,9 +1,9 @@
 #include <cmath>
 
+#include "engine/graphics/TileSize.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
 #include "game/match/Level.h"
-#include "game/match/TileSize.h"
 
 CellPos Field::CellIndexAt(float x, float y) const {
     if (x < Origin.x || y < Origin.y) return CellPos();

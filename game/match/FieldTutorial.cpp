@@ -1,9 +1,9 @@
 #include <algorithm>
 
+#include "engine/graphics/TileSize.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
 #include "game/match/Level.h"
-#include "game/match/TileSize.h"
 
 namespace {
 

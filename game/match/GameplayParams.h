@@ -81,6 +81,7 @@ struct GameplayParams {
 
     static void SetDefaults();
     static bool Load(const std::string& fileName);
+    static void LoadFromText(const std::string& text);
     static void ResetIndices();
     static void ApplyBoosters(const std::vector<int>& boosters);
     static void Free();

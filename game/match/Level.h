@@ -93,5 +93,7 @@ extern Level LevelInstance;
 // Reads a ".lvl" file into LevelInstance; false when the file is missing or its first block is not a level,
 // and then the level must not be started.
 bool LoadLevel(const std::string& fileName);
+// The same from a text already read (plain or descrambled).
+bool LoadLevelFromText(const std::string& fileName, const std::string& text);
 // The chain score, in single precision as the scores were tuned.
 int ChainScore(int chainLength, int removed);

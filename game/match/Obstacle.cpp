@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "engine/core/Random.h"
+#include "engine/graphics/TileSize.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
-#include "game/match/TileSize.h"
 
 namespace {
 

@@ -62,6 +62,7 @@ struct Obstacle {
 };
 
 bool LoadObstacleDescs(const std::string& fileName);
+void LoadObstacleDescsFromText(const std::string& text);
 void AddObstacleDesc(const DescFile& record);
 // Keeps the first description of a name.
 void InsertObstacleDesc(std::unique_ptr<ObstacleDesc> desc);
