@@ -188,13 +188,13 @@ void PackGeneratedLists(PackContext& context) {
 }
 
 int RunPack(int argc, char** argv) {
-    if (argc < 2) {
+    if (argc != 3) {
         std::fprintf(stderr, "usage: datatool pack CONTENT_DIR DATA_DIR\n");
         return 1;
     }
     PackContext context;
-    context.ContentDir = argv[0];
-    context.DataDir = argv[1];
+    context.ContentDir = argv[1];
+    context.DataDir = argv[2];
     if (!MakeFolders(context.DataDir)) {
         std::fprintf(stderr, "%s: cannot create the data folder\n", context.DataDir.c_str());
         return 1;
