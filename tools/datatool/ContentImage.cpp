@@ -1,18 +1,11 @@
 #include "tools/datatool/ContentImage.h"
 
+#include <cstdio>
 #include <fstream>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include <jpeglib.h>
+
+#include <png.h>
 
 void BlitImage(const ContentImage& source, ContentImage& target, int x, int y) {
     for (int row = 0; row < source.Height; ++row) {
@@ -35,21 +28,24 @@ int CountOpaquePixels(const ContentImage& image, int alphaThreshold) {
     return count;
 }
 
-namespace {
-void AppendToVector(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    auto* bytes = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
-}  // namespace
-
 bool SavePng(const ContentImage& image, const std::string& path) {
     if (image.Width <= 0 || image.Height <= 0) return false;
-    std::vector<uint8_t> bytes;
-    if (!stbi_write_png_to_func(AppendToVector, &bytes, image.Width, image.Height, 4, image.Pixels.data(),
-                                image.Width * 4))
-        return false;
-    return SaveBytes(bytes, path);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info && setjmp(png_jmpbuf(png)) == 0;
+    if (ok) {
+        png_init_io(png, file);
+        png_set_compression_level(png, 6);
+        png_set_IHDR(png, info, png_uint_32(image.Width), png_uint_32(image.Height), 8, PNG_COLOR_TYPE_RGBA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < image.Height; ++y) png_write_row(png, const_cast<png_bytep>(image.At(0, y)));
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
 }
 
 bool SaveJpg(const ContentImage& image, const std::string& path, int quality) {
@@ -60,10 +56,27 @@ bool SaveJpg(const ContentImage& image, const std::string& path, int quality) {
         int a = image.Pixels[i * 4 + 3];
         for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = uint8_t(image.Pixels[i * 4 + c] * a / 255);
     }
-    std::vector<uint8_t> bytes;
-    if (!stbi_write_jpg_to_func(AppendToVector, &bytes, image.Width, image.Height, 3, rgb.data(), quality))
-        return false;
-    return SaveBytes(bytes, path);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = JDIMENSION(image.Width);
+    cinfo.image_height = JDIMENSION(image.Height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * image.Width * 3];
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
 }
 
 bool SaveBytes(const std::vector<uint8_t>& bytes, const std::string& path) {

@@ -11,7 +11,8 @@ struct ContentImage {
     std::vector<uint8_t> Pixels;  // Width x Height x 4
 
     ContentImage() = default;
-    ContentImage(int width, int height) : Width(width), Height(height), Pixels(size_t(width) * height * 4, 0) {}
+    ContentImage(int width, int height)
+        : Width(width), Height(height), Pixels(size_t(width) * height * 4, 0) {}
     uint8_t* At(int x, int y) { return &Pixels[(size_t(y) * Width + x) * 4]; }
     const uint8_t* At(int x, int y) const { return &Pixels[(size_t(y) * Width + x) * 4]; }
 };

@@ -6,9 +6,9 @@ bool IsScrambledDataFile(const std::string& fileName) {
     std::string name = ToLower(fileName);
     std::string ext = GetFileExtension(name);
     if (ext == "lvl" || ext == "m" || ext == "preload" || ext == "sprites") return true;
-    for (const char* scrambled : {"levelpacks.desc", "fonts.desc", "effects.desc", "gameplay.desc",
-                                  "obstacles.desc", "ar.desc", "comics.desc", "settings.txt", "statistics.txt",
-                                  "sessions.txt", "scores.txt"})
+    for (const char* scrambled :
+         {"levelpacks.desc", "fonts.desc", "effects.desc", "gameplay.desc", "obstacles.desc", "ar.desc",
+          "comics.desc", "settings.txt", "statistics.txt", "sessions.txt", "scores.txt"})
         if (name == scrambled) return true;
     return false;
 }

@@ -160,7 +160,8 @@ bool MakeBitmapFont(const FontRequest& request, const std::string& folder, std::
     for (const auto& k : kernings)
         fnt << "kerning first=" << k.first.first << " second=" << k.first.second << " amount=" << k.second
             << "\n";
-    if (!SaveText(fnt.str(), folder + "/" + request.Name)) return error = "cannot write " + request.Name, false;
+    if (!SaveText(fnt.str(), folder + "/" + request.Name))
+        return error = "cannot write " + request.Name, false;
     written.push_back(request.Name);
     return true;
 }

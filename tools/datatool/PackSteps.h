@@ -9,7 +9,7 @@
 struct PackContext {
     std::string ContentDir;
     std::string DataDir;
-    std::vector<std::string> Errors;  // "file: reason"
+    std::vector<std::string> Errors;       // "file: reason"
     std::vector<std::string> SpriteFiles;  // generated sprite files, for "sprites.preload"
     std::vector<std::string> AtlasFiles;   // generated atlas files, for "textures.atlases"
 
