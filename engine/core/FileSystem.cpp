@@ -246,7 +246,10 @@ bool FileEntry::ReadWideText(std::u16string& out, bool scrambled) {
 FileEntry* FileEntry::FindOrCreateFile(const std::string& name) {
     if (isFile_) return nullptr;
     if (!IsSafeFileName(name)) {
-        DebugLog("refused to write a file named \"%s\"\n", name.c_str());
+        std::string shown = name;
+        for (char& c : shown)
+            if (c < ' ' || c == 127) c = '?';
+        DebugLog("refused to write a file named \"%s\"\n", shown.c_str());
         return nullptr;
     }
     // Without a folder the path would fall back to the file-system root.
