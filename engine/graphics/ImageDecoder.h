@@ -15,6 +15,8 @@ constexpr int MaxImageSide = 8192;
 
 // RGBA.
 std::unique_ptr<uint8_t[]> DecodeWebP(const uint8_t* bytes, size_t size, int& width, int& height);
+// RGBA at exactly the image size, no padding.
+std::unique_ptr<uint8_t[]> DecodeWebPImageSize(const uint8_t* bytes, size_t size, int& width, int& height);
 // RGBA with alpha 255; grey input is expanded, CMYK refused.
 std::unique_ptr<uint8_t[]> DecodeJPEG(const uint8_t* bytes, size_t size, int& width, int& height);
 // RGB (PixelFormat::RGB) or RGBA (PixelFormat::RGBA); palette and grey are expanded.

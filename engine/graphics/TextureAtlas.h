@@ -20,6 +20,8 @@ public:
     void Load(const std::string& path, const std::string& sizeSuffix, const std::string& fallbackSuffix);
     // Recomputes every member's uv transform and size from the atlas image.
     void UpdateUVs();
+    // Inserts in name order; false (and nothing changes) when the name is there already.
+    bool AddSprite(const AtlasSprite& sprite);
     // The member record of that texture name, or null.
     const AtlasSprite* FindSprite(const std::string& textureName) const;
 

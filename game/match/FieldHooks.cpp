@@ -10,16 +10,6 @@ namespace {
 
 FieldHooks NoHooks;
 FieldHooks* Installed = &NoHooks;
-int LastSelectOffset = 0;
-int LastMatchOffset = 0;
-
-// A random offset that never repeats the previous one.
-int PickOffset(int count, int& last) {
-    int offset = Rand() % count;
-    if (offset == last) offset = (offset + 1) % count;
-    last = offset;
-    return offset;
-}
 
 }  // namespace
 
@@ -36,17 +26,4 @@ FieldHooks& GetFieldHooks() {
 
 void SetFieldHooks(FieldHooks* hooks) {
     Installed = hooks ? hooks : &NoHooks;
-}
-
-void PlayRandomSelectCue() {
-    GetFieldHooks().PlaySoundCueNumber(4 + PickOffset(2, LastSelectOffset));
-}
-
-void PlayRandomMatchCue() {
-    GetFieldHooks().PlaySoundCueNumber(39 + PickOffset(2, LastMatchOffset));
-}
-
-void ResetRandomCues() {
-    LastSelectOffset = 0;
-    LastMatchOffset = 0;
 }

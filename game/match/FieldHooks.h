@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/graphics/Geometry.h"
+#include "game/match/SoundCues.h"  // the random cue pickers
 
 class Sprite;
 class Texture;
@@ -78,8 +79,3 @@ public:
 FieldHooks& GetFieldHooks();
 // nullptr puts the do-nothing hooks back.
 void SetFieldHooks(FieldHooks* hooks);
-
-// The two-way pickers of the select and match cues: never the same offset twice in a row.
-void PlayRandomSelectCue();
-void PlayRandomMatchCue();
-void ResetRandomCues();
