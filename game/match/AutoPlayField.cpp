@@ -49,7 +49,8 @@ void AutoPlayField::OnEnterState() {
         }
         case FieldState::Intro:
             // The level-goal show is skipped.
-            if (State == FieldState::Intro) EnterState(FieldState::Countdown, StateDuration(FieldState::Countdown));
+            if (State == FieldState::Intro)
+                EnterState(FieldState::Countdown, StateDuration(FieldState::Countdown));
             break;
         default:
             break;

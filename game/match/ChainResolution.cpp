@@ -213,9 +213,9 @@ void Field::MarkPreview(const CellList& cells) {
 }
 
 void Field::SpawnBlastEffect(const CellPos& cell, int type) {
-    const char* name = type == BonusType::Fireball3x3 ? "fireball_small"
+    const char* name = type == BonusType::Fireball3x3   ? "fireball_small"
                        : type == BonusType::Fireball5x5 ? "fireball_large"
-                                                         : "";
+                                                        : "";
     const FieldCell* target = CellAt(cell);
     if (!target || !*name) return;
     GetFieldHooks().AddParticleFX(name, 2, target->Position, TileSize / 156.0f, 0.0f);
@@ -273,8 +273,8 @@ int Field::HitObstacles(bool countOnly) {
                     ++hits;
                     if (countOnly) continue;
                     hit(cell);
-                    hooks.AddLightningBolt(next->Position, cell.Position, TileSize / 8.0f, TileSize / 6.0f, 2.0f,
-                                           7.0f, next->Kind);
+                    hooks.AddLightningBolt(next->Position, cell.Position, TileSize / 8.0f, TileSize / 6.0f,
+                                           2.0f, 7.0f, next->Kind);
                     hooks.PlaySound("obstacle_hit.ogg");
                 }
             }
@@ -291,8 +291,8 @@ void Field::BreakTileLayers() {
             int layers = cell.TileLayers;
             cell.TileLayers = layers - 1;
             if (layers <= 3)
-                hooks.AddParticleFX("Break Tile " + std::to_string(layers), 1, cell.Position, TileSize / 156.0f,
-                                    0.0f);
+                hooks.AddParticleFX("Break Tile " + std::to_string(layers), 1, cell.Position,
+                                    TileSize / 156.0f, 0.0f);
         }
     }
 }

@@ -101,7 +101,8 @@ void Field::CollapseRun(const CellList& run, bool refill) {
         FieldCell& cell = *CellAt(run[i]);
         cell.Kind = refills ? LevelInstance.RandomColour() : static_cast<int>(ChipKind::Empty);
         cell.Bonus = BonusType::None;
-        cell.FallStart = PointF(cell.Position.x + fresh * factor * offset.x, cell.Position.y + fresh * factor * offset.y);
+        cell.FallStart =
+            PointF(cell.Position.x + fresh * factor * offset.x, cell.Position.y + fresh * factor * offset.y);
         factor *= 1.2f;
     }
 }

@@ -157,7 +157,8 @@ void Field::FindCandidateChains() {
         CellList candidate;
         if (static_cast<int>(touching.size()) <= pick) {
             AppendCandidate(wildcards, {}, candidate);
-            for (const CellList* group : touching) candidate.insert(candidate.end(), group->begin(), group->end());
+            for (const CellList* group : touching)
+                candidate.insert(candidate.end(), group->begin(), group->end());
             CandidateChains.push_back(candidate);
             continue;
         }

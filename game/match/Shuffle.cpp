@@ -123,7 +123,8 @@ void Field::AnimateShuffle() {
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
             const FieldCell& twin = ShuffleCells[r][c];
-            if (!twin.IsHole()) hooks.AddCellFlight(twin, twin.Position, centre, Cells[r][c].Position, StateTimer);
+            if (!twin.IsHole())
+                hooks.AddCellFlight(twin, twin.Position, centre, Cells[r][c].Position, StateTimer);
         }
     }
 }
