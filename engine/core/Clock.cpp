@@ -16,4 +16,6 @@ WallTime ReadWallClock() {
     return t;
 }
 
-void SetWallClockSource(WallClockSource source) { clockSource = source; }
+void SetWallClockSource(WallClockSource source) {
+    clockSource = source;
+}

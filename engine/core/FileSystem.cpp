@@ -23,6 +23,8 @@ const unsigned char scrambleKeyBytes[36] = {
     0x56, 0x8B, 0x3F, 0xA4, 0x69, 0xF0, 0x24, 0xBD, 0x0C, 0x97, 0x5E, 0xD1,
 };
 
+constexpr size_t keySize = sizeof scrambleKeyBytes;
+
 // Deep enough for any content tree, shallow enough to stop a folder link that loops.
 constexpr int maxScanDepth = 32;
 
@@ -97,13 +99,14 @@ std::string FileNameKey(const std::string& name) {
 }
 
 void ScrambleText(std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) text[i] = char(text[i] ^ ScrambleKey[i % ScrambleKey.size()]);
+    // The byte table, not ScrambleKey: it is ready before any other global's constructor runs.
+    for (size_t i = 0; i < text.size(); ++i) text[i] = char(text[i] ^ scrambleKeyBytes[i % keySize]);
 }
 
 void ScrambleText(std::u16string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         // The key byte is signed; unsigned arithmetic keeps the same low 16 bits without overflow.
-        int32_t k = static_cast<signed char>(ScrambleKey[i % ScrambleKey.size()]);
+        int32_t k = static_cast<signed char>(scrambleKeyBytes[i % keySize]);
         uint32_t mask = uint32_t(i + 1) * uint32_t(k) * 10u;
         text[i] = char16_t(text[i] ^ uint16_t(mask));
     }
@@ -185,7 +188,8 @@ void FileEntry::ScanDirectory(int depth) {
         std::string ka = FileNameKey(a), kb = FileNameKey(b);
         return ka != kb ? ka < kb : a < b;
     });
-    const std::string folder = GetPath();
+    std::string folder = GetPath();
+    if (folder.back() != '/') folder += '/';
     for (const std::string& name : names) AddChild(name, !IsDirectory(folder + name), depth + 1);
 }
 
@@ -242,7 +246,10 @@ bool FileEntry::ReadWideText(std::u16string& out, bool scrambled) {
 FileEntry* FileEntry::FindOrCreateFile(const std::string& name) {
     if (isFile_) return nullptr;
     if (!IsSafeFileName(name)) {
-        DebugLog("refused to write a file named \"%s\"", name.c_str());
+        std::string shown = name;
+        for (char& c : shown)
+            if (c < ' ' || c == 127) c = '?';
+        DebugLog("refused to write a file named \"%s\"\n", shown.c_str());
         return nullptr;
     }
     // Without a folder the path would fall back to the file-system root.

@@ -9,6 +9,10 @@ int Rand() {
     return static_cast<int>((randState >> 16) & 0x7FFF);
 }
 
-void SetRandState(uint32_t state) { randState = state; }
+void SetRandState(uint32_t state) {
+    randState = state;
+}
 
-uint32_t GetRandState() { return randState; }
+uint32_t GetRandState() {
+    return randState;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// Shared by the decoders: the zeroed texture-size buffer an image is copied into.
+struct PixelBuffer {
+    std::unique_ptr<uint8_t[]> pixels;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    size_t rowBytes = 0;  // texture width x bytes per pixel
+};
+
+// Sides of 1..MaxImageSide only; false when the sizes are out of range, round to nothing or
+// the memory cannot be had.
+bool ImageSizeAcceptable(long long width, long long height);
+bool AllocatePixelBuffer(int imageWidth, int imageHeight, int bytesPerPixel, bool padToTexture,
+                         PixelBuffer& out);

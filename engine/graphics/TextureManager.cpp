@@ -1,0 +1,270 @@
+#include "engine/graphics/TextureManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "engine/core/DescFile.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/StringUtils.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageDecoder.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureAtlas.h"
+
+namespace {
+
+std::vector<Texture*> Textures;  // sorted by name, byte-wise
+std::vector<TextureAtlas*> Atlases;
+std::string AtlasSuffix;
+bool AtlasesLoaded = false;
+std::set<std::string> HitMaskNames;
+
+std::vector<Texture*>::iterator LowerBound(const std::string& name) {
+    return std::lower_bound(Textures.begin(), Textures.end(), name,
+                            [](const Texture* texture, const std::string& n) { return texture->name < n; });
+}
+
+Texture* FindExact(const std::string& name) {
+    auto it = LowerBound(name);
+    return it != Textures.end() && (*it)->name == name ? *it : nullptr;
+}
+
+TextureAtlas* FindAtlasIn(const std::vector<TextureAtlas*>& atlases, const std::string& name) {
+    for (TextureAtlas* atlas : atlases) {
+        if (atlas->name == name) return atlas;
+    }
+    return nullptr;
+}
+
+TextureAtlas* FindAtlasVariantIn(const std::vector<TextureAtlas*>& atlases, const std::string& fileName) {
+    std::string base, extension;
+    SplitFileExtension(fileName, base, extension);
+    if (TextureAtlas* variant = FindAtlasIn(atlases, base + AtlasSuffix)) return variant;
+    return FindAtlasIn(atlases, base);
+}
+
+bool IsAtlasImage(const Texture* texture) {
+    for (const TextureAtlas* atlas : Atlases) {
+        if (atlas->image == texture) return true;
+    }
+    return false;
+}
+
+void ReadAtlasList(std::vector<std::string>& files) {
+    std::string text;
+    FileSystemInstance.ReadText("textures.atlases", text, false);
+    ReplaceLineBreaksWithSpaces(text);
+    DescFile(text).GetStringList("TextureAtlases", files);
+}
+
+// A name listed in two atlases ends up in the later one. An atlas without its image keeps
+// no members (they stay stand-alone), and an atlas image never becomes a member itself.
+void AssignMembers() {
+    for (TextureAtlas* atlas : Atlases) {
+        if (!atlas->image) continue;
+        for (const AtlasSprite& sprite : atlas->sprites) {
+            Texture* member = GetOrCreateTexture(sprite.texture);
+            if (!IsAtlasImage(member)) member->atlas = atlas;
+        }
+    }
+    // An image already in the renderer is not loaded again, so its members are mapped now.
+    for (TextureAtlas* atlas : Atlases) {
+        if (atlas->image && atlas->image->rendererId != -1) atlas->UpdateUVs();
+    }
+}
+
+std::unique_ptr<uint8_t[]> DecodeByExtension(const std::string& name, const uint8_t* bytes, size_t size,
+                                             int& width, int& height, PixelFormat& format) {
+    std::string extension = GetFileExtension(name);
+    format = PixelFormat::RGBA;
+    width = height = 0;
+    if (extension == "webp") return DecodeWebP(bytes, size, width, height);
+    if (extension == "jpg") return DecodeJPEG(bytes, size, width, height);
+    if (extension == "png") return DecodePNG(bytes, size, width, height, format);
+    if (extension == "pvr") {
+        format = PixelFormat::RGBA4444;
+        return DecodePVR(bytes, size, width, height);
+    }
+    return nullptr;
+}
+
+// Pairs of pixels from the left, least significant bit first; set when either has alpha.
+void BuildHitMask(Texture& texture, const uint8_t* pixels, PixelFormat format) {
+    int width = texture.imageWidth;
+    size_t rowBytes = static_cast<size_t>((width + 15) / 16);
+    texture.hitMask.assign(rowBytes * static_cast<size_t>(texture.imageHeight), 0);
+    if (format != PixelFormat::RGBA) {
+        std::fill(texture.hitMask.begin(), texture.hitMask.end(), 0xFF);
+        return;
+    }
+    size_t stride = static_cast<size_t>(texture.textureWidth) * 4;
+    for (int y = 0; y < texture.imageHeight; ++y) {
+        const uint8_t* row = pixels + stride * static_cast<size_t>(y);
+        for (int pair = 0; pair * 2 < width; ++pair) {
+            int second = pair * 2 + 1 < width ? pair * 2 + 1 : pair * 2;
+            if (row[pair * 2 * 4 + 3] || row[second * 4 + 3]) {
+                texture.hitMask[rowBytes * static_cast<size_t>(y) + pair / 8] |=
+                    static_cast<uint8_t>(1 << (pair % 8));
+            }
+        }
+    }
+}
+
+void LoadPixels(Texture* texture) {
+    int size = 0;
+    const uint8_t* bytes = FileSystemInstance.ReadFile(texture->name, size);
+    if (!bytes || size <= 0) return;
+    int width = 0, height = 0;
+    PixelFormat format = PixelFormat::RGBA;
+    std::unique_ptr<uint8_t[]> pixels =
+        DecodeByExtension(texture->name, bytes, static_cast<size_t>(size), width, height, format);
+    texture->imageWidth = width;
+    texture->imageHeight = height;
+    texture->textureWidth = RoundUpPow2(width);
+    texture->textureHeight = RoundUpPow2(height);
+    if (pixels && texture->textureWidth > 0 && texture->textureHeight > 0 && ActiveRenderer) {
+        texture->rendererId =
+            ActiveRenderer->CreateTexture(texture->textureWidth, texture->textureHeight, pixels.get(), format,
+                                          RenderState.textureWrap, false);
+        // The upload bound the new name.
+        InvalidateTextureCache();
+    } else {
+        texture->rendererId = -1;
+    }
+    if (pixels && HitMaskNames.count(texture->name)) BuildHitMask(*texture, pixels.get(), format);
+    pixels.reset();
+    FileSystemInstance.Release(texture->name);
+}
+
+}  // namespace
+
+void PreloadImageNames() {
+    std::vector<std::string> names;
+    FileSystemInstance.ListImages(names);
+    for (const std::string& name : names) GetOrCreateTexture(name);
+}
+
+Texture* GetOrCreateTexture(const std::string& name) {
+    auto it = LowerBound(name);
+    if (it != Textures.end() && (*it)->name == name) return *it;
+    return *Textures.insert(it, new Texture(name));
+}
+
+Texture* FindTexture(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (Texture* twin = FindExact(ToWebpFileName(name))) return twin;
+    return FindExact(name);
+}
+
+Texture* FindTextureVariant(const std::string& name, const std::string&) {
+    return FindTexture(name);
+}
+
+Texture* FindTextureVariantOrPlain(const std::string& name, const std::string& sizeSuffix) {
+    if (!sizeSuffix.empty()) {
+        if (Texture* variant = FindTextureVariant(name, sizeSuffix)) return variant;
+    }
+    return FindTexture(name);
+}
+
+void LoadTexture(Texture* texture) {
+    if (!texture) return;
+    if (Texture* owner = PixelOwner(texture)) {
+        LoadPixels(owner);
+        // Members of every atlas drawn from this image take their uv from it now, whichever
+        // name it was loaded by.
+        for (TextureAtlas* atlas : Atlases) {
+            if (atlas->image == owner) atlas->UpdateUVs();
+        }
+    }
+    texture->UpdateUV();
+}
+
+void BindTextures(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        Texture* texture = FindTexture(name);
+        if (!texture || texture == CurrentTexture) continue;
+        SetTexture(texture);
+    }
+}
+
+int RoundUpPow2(int n) {
+    if (ActiveRenderer && ActiveRenderer->SupportsNPOT()) return n;
+    for (int size = 8; size <= MaxImageSide; size *= 2) {
+        if (size >= n) return size;
+    }
+    return 0;
+}
+
+void LoadAtlases(const std::string& sizeSuffix, const std::string& fallbackSuffix) {
+    if (AtlasesLoaded && sizeSuffix == AtlasSuffix) return;
+    std::vector<std::string> files;
+    ReadAtlasList(files);
+    const std::vector<TextureAtlas*> previous = Atlases;
+    for (const std::string& file : files) {
+        TextureAtlas* old = FindAtlasVariantIn(previous, file);
+        TextureAtlas* atlas = new TextureAtlas();
+        atlas->Load(file, sizeSuffix, fallbackSuffix);
+        Atlases.push_back(atlas);
+        if (old) UnloadAtlas(old);
+    }
+    AssignMembers();
+    AtlasSuffix = sizeSuffix;
+    AtlasesLoaded = true;
+    InvalidateTextureCache();
+}
+
+TextureAtlas* FindAtlas(const std::string& name) {
+    for (TextureAtlas* atlas : Atlases) {
+        if (atlas->name == name) return atlas;
+    }
+    return nullptr;
+}
+
+TextureAtlas* FindAtlasVariant(const std::string& fileName) {
+    return FindAtlas(fileName);
+}
+
+void UnloadAtlas(TextureAtlas* atlas) {
+    if (!atlas) return;
+    for (Texture* texture : Textures) {
+        if (texture->atlas == atlas) texture->atlas = nullptr;
+    }
+    auto it = std::find(Atlases.begin(), Atlases.end(), atlas);
+    if (it == Atlases.end()) return;
+    if (atlas->image && atlas->image->rendererId != -1 && ActiveRenderer)
+        ActiveRenderer->DeleteTexture(atlas->image);
+    InvalidateTextureCache();
+    Atlases.erase(it);
+    delete atlas;
+}
+
+const std::string& LoadedAtlasSuffix() {
+    return AtlasSuffix;
+}
+
+void DestroyTextures() {
+    for (Texture* texture : Textures) delete texture;
+    Textures.clear();
+    InvalidateTextureCache();
+}
+
+void DestroyAtlases() {
+    for (Texture* texture : Textures) texture->atlas = nullptr;
+    for (TextureAtlas* atlas : Atlases) delete atlas;
+    Atlases.clear();
+    AtlasSuffix.clear();
+    AtlasesLoaded = false;
+}
+
+const std::vector<Texture*>& GetTextureList() {
+    return Textures;
+}
+const std::vector<TextureAtlas*>& GetAtlasList() {
+    return Atlases;
+}
+void AddHitMaskName(const std::string& name) {
+    HitMaskNames.insert(name);
+}
