@@ -1,3 +1,5 @@
 #include "engine/platform/RunGame.h"
 
-int main() { return RunGame(); }
+int main() {
+    return RunGame();
+}

@@ -6,8 +6,12 @@ namespace {
 
 constexpr int MaxCursorSide = 256;
 
-uint32_t Read16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t Read32(const uint8_t* p) { return Read16(p) | Read16(p + 2) << 16; }
+uint32_t Read16(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t Read32(const uint8_t* p) {
+    return Read16(p) | Read16(p + 2) << 16;
+}
 
 struct Entry {
     int width = 0;
@@ -46,7 +50,9 @@ struct Bitmap {
     std::vector<uint8_t> rgba;
 };
 
-size_t RowStride(int width, int bits) { return ((size_t(width) * size_t(bits) + 31) / 32) * 4; }
+size_t RowStride(int width, int bits) {
+    return ((size_t(width) * size_t(bits) + 31) / 32) * 4;
+}
 
 // A DIB of an icon resource: the header's height covers the colour rows and the AND mask.
 bool DecodeDib(const uint8_t* dib, size_t size, Bitmap& out) {
@@ -56,7 +62,8 @@ bool DecodeDib(const uint8_t* dib, size_t size, Bitmap& out) {
     int32_t height = int32_t(Read32(dib + 8)) / 2;
     uint32_t bits = Read16(dib + 14);
     uint32_t compression = Read32(dib + 16);
-    if (width <= 0 || height <= 0 || width > MaxCursorSide || height > MaxCursorSide || compression != 0) return false;
+    if (width <= 0 || height <= 0 || width > MaxCursorSide || height > MaxCursorSide || compression != 0)
+        return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
     uint32_t colours = bits <= 8 ? Read32(dib + 32) : 0;
     if (bits <= 8 && (colours == 0 || colours > (1u << bits))) colours = 1u << bits;
@@ -103,7 +110,8 @@ bool DecodeDib(const uint8_t* dib, size_t size, Bitmap& out) {
         for (int y = 0; y < height; ++y) {
             const uint8_t* maskRow = dib + mask + maskStride * size_t(height - 1 - y);
             for (int x = 0; x < width; ++x)
-                out.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] = ((maskRow[x / 8] >> (7 - x % 8)) & 1) ? 0 : 255;
+                out.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] =
+                    ((maskRow[x / 8] >> (7 - x % 8)) & 1) ? 0 : 255;
         }
     }
     return true;

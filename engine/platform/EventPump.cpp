@@ -38,17 +38,17 @@ void AppendCharacters(const char* text, std::vector<Message>& out) {
 void TranslateWindowEvent(const SDL_WindowEvent& event, std::vector<Message>& out) {
     Message m;
     switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        m.type = MessageType::Activate;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        m.type = MessageType::Deactivate;
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        m.type = MessageType::Close;
-        break;
-    default:
-        return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m.type = MessageType::Activate;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            m.type = MessageType::Deactivate;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            m.type = MessageType::Close;
+            break;
+        default:
+            return;
     }
     out.push_back(m);
 }
@@ -57,41 +57,41 @@ void TranslateWindowEvent(const SDL_WindowEvent& event, std::vector<Message>& ou
 
 void TranslateEvent(const SDL_Event& event, std::vector<Message>& out) {
     switch (event.type) {
-    case SDL_MOUSEMOTION:
-        out.push_back(PointerMessage(MessageType::Move, event.motion.x, event.motion.y));
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        // SDL captures the pointer while a button is down, so the release arrives even outside.
-        if (event.button.button == SDL_BUTTON_LEFT)
-            out.push_back(PointerMessage(MessageType::Press, event.button.x, event.button.y));
-        else if (event.button.button == SDL_BUTTON_RIGHT)
-            out.push_back(PointerMessage(MessageType::RightButton, event.button.x, event.button.y));
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT)
-            out.push_back(PointerMessage(MessageType::Release, event.button.x, event.button.y));
-        break;
-    case SDL_MOUSEWHEEL: {
-        Message m;
-        m.type = MessageType::Wheel;
-        int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        m.wheelDelta = notches * WheelNotch;
-        if (m.wheelDelta != 0) out.push_back(m);
-        break;
-    }
-    case SDL_TEXTINPUT:
-        AppendCharacters(event.text.text, out);
-        break;
-    case SDL_WINDOWEVENT:
-        TranslateWindowEvent(event.window, out);
-        break;
-    case SDL_QUIT: {
-        Message m;
-        m.type = MessageType::Close;
-        out.push_back(m);
-        break;
-    }
-    default:
-        break;
+        case SDL_MOUSEMOTION:
+            out.push_back(PointerMessage(MessageType::Move, event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // SDL captures the pointer while a button is down, so the release arrives even outside.
+            if (event.button.button == SDL_BUTTON_LEFT)
+                out.push_back(PointerMessage(MessageType::Press, event.button.x, event.button.y));
+            else if (event.button.button == SDL_BUTTON_RIGHT)
+                out.push_back(PointerMessage(MessageType::RightButton, event.button.x, event.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                out.push_back(PointerMessage(MessageType::Release, event.button.x, event.button.y));
+            break;
+        case SDL_MOUSEWHEEL: {
+            Message m;
+            m.type = MessageType::Wheel;
+            int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            m.wheelDelta = notches * WheelNotch;
+            if (m.wheelDelta != 0) out.push_back(m);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            AppendCharacters(event.text.text, out);
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(event.window, out);
+            break;
+        case SDL_QUIT: {
+            Message m;
+            m.type = MessageType::Close;
+            out.push_back(m);
+            break;
+        }
+        default:
+            break;
     }
 }

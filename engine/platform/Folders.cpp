@@ -1,7 +1,7 @@
 #include "engine/platform/Folders.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
@@ -25,7 +25,8 @@ std::string UserDataHome() {
 
 std::string GetSaveFolder() {
     const char* forced = getenv("CORBALUNE_SAVE_DIR");
-    std::string folder = forced && *forced ? std::string(forced) : UserDataHome() + "/Tamberlinworks/Corbalune";
+    std::string folder =
+        forced && *forced ? std::string(forced) : UserDataHome() + "/Tamberlinworks/Corbalune";
     if (!CreateFolder(folder)) DebugLog("Cannot create the save folder %s\n", folder.c_str());
     return folder;
 }

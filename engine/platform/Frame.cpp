@@ -1,11 +1,17 @@
 #include "engine/platform/Frame.h"
 
+#include "engine/audio/SoundManager.h"
 #include "engine/core/GameTimer.h"
-#include "engine/graphics/Geometry.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/TextureManager.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/services/Services.h"
 #include "engine/services/StoreService.h"
 #include "engine/ui/BaseScene.h"
+#include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
 
 float FrameTimeMs = 1.0f;
@@ -32,12 +38,15 @@ uint32_t MeasureFrameTime() {
     return raw;
 }
 
+// Everything after the scene's own update, in this order.
 void UpdateServices() {
     const GameHooks& hooks = GameHookTable;
+    GUIElementList::Update();
     if (hooks.updateEffects) hooks.updateEffects();
     if (ActiveStoreService) ActiveStoreService->Update();
     if (hooks.checkEnergyRefill) hooks.checkEnergyRefill();
     if (hooks.updateBoosterFromFriendsTimers) hooks.updateBoosterFromFriendsTimers();
+    UpdateSounds(FrameTimeMs);
     if (hooks.updateSessionSendCountdown) hooks.updateSessionSendCountdown(FrameTimeMs);
     if (hooks.addTotalGameTime) hooks.addTotalGameTime(int(FrameTimeMs));
     if (hooks.updateAds) hooks.updateAds(FrameTimeMs);
@@ -59,7 +68,8 @@ uint32_t ClockMs() {
         clockStarted = true;
         clockStart = now;
     }
-    int64_t ms = (now.seconds - clockStart.seconds) * 1000 + (now.microseconds - clockStart.microseconds) / 1000;
+    int64_t ms =
+        (now.seconds - clockStart.seconds) * 1000 + (now.microseconds - clockStart.microseconds) / 1000;
     return uint32_t(ms);
 }
 
@@ -81,12 +91,24 @@ void UpdateFrame() {
 
 void RenderFrame() {
     if (!CurrentScene) return;
+    Renderer* renderer = ActiveRenderer;
+    if (renderer) {
+        renderer->SetViewport();
+        renderer->SetWorldMatrix(RenderState.world);
+        renderer->SetProjectionMatrix(RenderState.projection);
+        renderer->BeginFrame();
+        renderer->Clear(ColorF(0.0f, 0.0f, 0.0f, 1.0f));
+    }
     CurrentScene->Draw();
+    // The elements of the scenes under a pop-up lie below the effects.
+    GUIElementList::DrawCovered();
     DrawEffectLayer(0);
     DrawEffectLayer(1);
     DrawEffectLayer(2);
     CurrentScene->DrawOverlay();
+    GUIElementList::DrawUncovered();
     DrawEffectLayer(3);
+    if (renderer) renderer->EndFrame();
 }
 
 void StartGame() {
@@ -102,5 +124,12 @@ void ShutdownGame() {
     const GameHooks& hooks = GameHookTable;
     if (hooks.deleteField) hooks.deleteField();
     ShutdownServices();
+    DestroyFonts();
     if (hooks.destroyObstacleDescs) hooks.destroyObstacleDescs();
+    FreeSprites();
+    DestroyTextures();
+    DestroyAtlases();
+    if (ActiveRenderer) ActiveRenderer->Shutdown();
+    // The mixer's device thread must end before the globals it reads are destroyed.
+    ShutdownSoundManager();
 }

@@ -27,7 +27,8 @@ namespace MainThreadQueue {
 
 void Add(MainThreadTask* task, MainThreadTask* followUp) {
     std::lock_guard<std::mutex> lock(QueueMutex());
-    Entries().push_back(Entry{std::unique_ptr<MainThreadTask>(task), std::unique_ptr<MainThreadTask>(followUp)});
+    Entries().push_back(
+        Entry{std::unique_ptr<MainThreadTask>(task), std::unique_ptr<MainThreadTask>(followUp)});
 }
 
 void RunOne() {
@@ -53,6 +54,8 @@ void Clear() {
     Entries().clear();
 }
 
-std::mutex& Mutex() { return QueueMutex(); }
+std::mutex& Mutex() {
+    return QueueMutex();
+}
 
 }  // namespace MainThreadQueue

@@ -19,7 +19,9 @@ Window* RendererWindow = nullptr;
 
 namespace {
 
-std::string CursorPath() { return (DataFolder.empty() ? std::string("data") : DataFolder) + "/cursor.cur"; }
+std::string CursorPath() {
+    return (DataFolder.empty() ? std::string("data") : DataFolder) + "/cursor.cur";
+}
 
 SDL_Cursor* LoadCursor(int size) {
     std::ifstream file(CursorPath(), std::ios::binary);
@@ -30,8 +32,8 @@ SDL_Cursor* LoadCursor(int size) {
         DebugLog("Window: cannot read %s\n", CursorPath().c_str());
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), picture.width, picture.height, 32,
-                                                              picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        picture.rgba.data(), picture.width, picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     SDL_Cursor* cursor = SDL_CreateColorCursor(surface, picture.hotX, picture.hotY);
     SDL_FreeSurface(surface);
@@ -68,7 +70,8 @@ Window::~Window() {
     arrowCursor = nullptr;
     if (handle) SDL_DestroyWindow(handle);
     handle = nullptr;
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays up to process exit: unloading the GL driver would hide what it leaks
+    // from the leak checker's suppressions.
 }
 
 bool Window::Create() {
@@ -76,11 +79,12 @@ bool Window::Create() {
         DebugLog("Window: Window Creation Error! %s\n", SDL_GetError());
         return false;
     }
-    videoStarted = true;
+    SDL_GL_LoadLibrary(nullptr);
     arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     ComputeWindowedRect();
     RequestGLFormat();
-    handle = SDL_CreateWindow("", 10, 10, int(clientWidth), int(clientHeight), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    handle = SDL_CreateWindow("", 10, 10, int(clientWidth), int(clientHeight),
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!handle) {
         DebugLog("Window: Window Creation Error! %s\n", SDL_GetError());
         return false;
@@ -165,8 +169,10 @@ void Window::SetCursorSize(int pixels) {
     SDL_Cursor* old = customCursor;
     customCursor = LoadCursor(pixels);
     // Whatever the option says: loading step 0 applies it right after.
-    if (customCursor) ApplyCursor(true);
-    else if (old && SDL_GetCursor() == old) ApplyCursor(false);
+    if (customCursor)
+        ApplyCursor(true);
+    else if (old && SDL_GetCursor() == old)
+        ApplyCursor(false);
     // Freed only once another cursor is set, as SDL would keep drawing it.
     if (old) SDL_FreeCursor(old);
 }
@@ -180,13 +186,6 @@ void Window::ShowMaximized() {
         SDL_RestoreWindow(handle);
         SDL_RaiseWindow(handle);
     }
-}
-
-// The tile size, the art variants and the current scene's layout follow the new client size.
-static void ApplyScreenSize() {
-    if (!MainWindow) return;
-    ChooseTileSize(float(MainWindow->GetClientWidth()), float(MainWindow->GetClientHeight()));
-    if (CurrentScene) CurrentScene->Relayout();
 }
 
 void SetFullScreen(bool on) {

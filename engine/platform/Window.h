@@ -51,7 +51,6 @@ private:
     void ApplyCursor(bool custom);
 
     SDL_Window* handle = nullptr;
-    bool videoStarted = false;
 };
 
 // Both point to the one window while RunGame runs; null before and after.

@@ -19,7 +19,8 @@ size_t SelectBestDisplayMode(const std::vector<DisplayMode>& modes) {
     for (size_t i = 1; i < modes.size(); ++i) {
         const DisplayMode& m = modes[i];
         const DisplayMode& b = modes[best];
-        bool better = m.bitsPerPixel > b.bitsPerPixel || (m.bitsPerPixel == b.bitsPerPixel && m.width > b.width) ||
+        bool better = m.bitsPerPixel > b.bitsPerPixel ||
+                      (m.bitsPerPixel == b.bitsPerPixel && m.width > b.width) ||
                       (m.bitsPerPixel == b.bitsPerPixel && m.width == b.width && m.height > b.height);
         if (better) best = i;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 // The window's size rules, apart from SDL so that tests can check them.

@@ -1,5 +1,6 @@
 #include "engine/platform/WindowProc.h"
 
+#include "engine/audio/SoundManager.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/BaseScene.h"
 #include "engine/ui/GameHooks.h"
@@ -13,8 +14,13 @@ namespace {
 bool quitRequested = false;
 
 // The first activation comes before the sound host exists.
-void PauseSound() {}
-void ResumeSound() {}
+void PauseSound() {
+    if (ActiveSoundHost) ActiveSoundHost->Pause();
+}
+
+void ResumeSound() {
+    if (ActiveSoundHost) ActiveSoundHost->Resume();
+}
 
 void OnActivate() {
     if (!MainWindow) return;
@@ -61,23 +67,23 @@ void OnPointer(const Message& message) {
     PointerPosition = PointF(message.x, message.y);
     BaseScene* scene = CurrentScene;
     switch (message.type) {
-    case MessageType::Move:
-        if (LeftButtonHeld && scene) scene->OnMouseMove(message.x, message.y);
-        break;
-    case MessageType::Press:
-        if (scene) scene->OnMouseDown(PointerPosition.x, PointerPosition.y);
-        LeftButtonHeld = true;
-        break;
-    case MessageType::Release:
-        if (scene) scene->OnMouseUp(message.x, message.y);
-        LeftButtonHeld = false;
-        break;
-    case MessageType::RightButton:
-        if (scene) scene->OnRightButton();
-        LeftButtonHeld = false;
-        break;
-    default:
-        break;
+        case MessageType::Move:
+            if (LeftButtonHeld && scene) scene->OnMouseMove(message.x, message.y);
+            break;
+        case MessageType::Press:
+            if (scene) scene->OnMouseDown(PointerPosition.x, PointerPosition.y);
+            LeftButtonHeld = true;
+            break;
+        case MessageType::Release:
+            if (scene) scene->OnMouseUp(message.x, message.y);
+            LeftButtonHeld = false;
+            break;
+        case MessageType::RightButton:
+            if (scene) scene->OnRightButton();
+            LeftButtonHeld = false;
+            break;
+        default:
+            break;
     }
 }
 
@@ -85,24 +91,24 @@ void OnPointer(const Message& message) {
 
 void WindowProc(const Message& message) {
     switch (message.type) {
-    case MessageType::Activate:
-        OnActivate();
-        break;
-    case MessageType::Deactivate:
-        OnDeactivate();
-        break;
-    case MessageType::Close:
-        QuitGame();
-        break;
-    case MessageType::Wheel:
-        OnWheel(message.wheelDelta);
-        break;
-    case MessageType::Character:
-        OnCharacter(message.character);
-        break;
-    default:
-        OnPointer(message);
-        break;
+        case MessageType::Activate:
+            OnActivate();
+            break;
+        case MessageType::Deactivate:
+            OnDeactivate();
+            break;
+        case MessageType::Close:
+            QuitGame();
+            break;
+        case MessageType::Wheel:
+            OnWheel(message.wheelDelta);
+            break;
+        case MessageType::Character:
+            OnCharacter(message.character);
+            break;
+        default:
+            OnPointer(message);
+            break;
     }
 }
 
@@ -111,5 +117,9 @@ void QuitGame() {
     quitRequested = true;
 }
 
-bool QuitRequested() { return quitRequested; }
-void ClearQuitRequest() { quitRequested = false; }
+bool QuitRequested() {
+    return quitRequested;
+}
+void ClearQuitRequest() {
+    quitRequested = false;
+}

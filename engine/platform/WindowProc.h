@@ -19,4 +19,3 @@ void QuitGame();
 bool QuitRequested();
 // Tests only: forget a quit request.
 void ClearQuitRequest();
-

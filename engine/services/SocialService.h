@@ -24,8 +24,8 @@ public:
     virtual void FetchPicture(const std::string& userId, int size) = 0;
     virtual void PostLink(const std::string& targetUserId, const std::string& link) = 0;
     // recipientIds joined by ","; answered by Facebook::OnRequestSent with the request type name.
-    virtual void SendRequest(const std::string& recipientIds, const std::string& title, const std::string& message,
-                             const std::string& data) = 0;
+    virtual void SendRequest(const std::string& recipientIds, const std::string& title,
+                             const std::string& message, const std::string& data) = 0;
     // Answered by Facebook::OnRequests with JSON text.
     virtual void FetchRequests() = 0;
     virtual void DeleteRequest(const std::string& requestId) = 0;

@@ -1,11 +1,18 @@
 #include "engine/ui/BaseScene.h"
 
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/graphics/TileSize.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
 
 BaseScene* CurrentScene = nullptr;
 BaseScene* PendingScene = nullptr;
 
-void BaseScene::Init() { Resume(); }
+void BaseScene::Init() {
+    Resume();
+}
 
 void BaseScene::Release(bool) {
     Suspend();
@@ -18,11 +25,17 @@ void BaseScene::Suspend() {}
 void BaseScene::Update() {}
 void BaseScene::DrawOverlay() {}
 void BaseScene::Draw() {}
-void BaseScene::OnMouseDown(float, float) {}
-void BaseScene::OnMouseMove(float, float) {}
+void BaseScene::OnMouseDown(float x, float y) {
+    GUIElementList::MouseDown(x, y);
+}
+void BaseScene::OnMouseMove(float x, float y) {
+    GUIElementList::MouseMove(x, y);
+}
 void BaseScene::OnMouseUp(float, float) {}
 void BaseScene::OnRightButton() {}
-bool BaseScene::OnBack() { return false; }
+bool BaseScene::OnBack() {
+    return false;
+}
 
 void BaseScene::Relayout() {
     LoadLayout(false);
@@ -31,10 +44,17 @@ void BaseScene::Relayout() {
 }
 
 void BaseScene::OnDeactivate() {}
-void BaseScene::LoadLayout(bool) {}
-void BaseScene::UnloadTextures() {}
+void BaseScene::LoadLayout(bool noBind) {
+    layout.LoadLayout(noBind);
+}
+void BaseScene::UnloadTextures() {
+    layout.UnloadTextures();
+}
 void BaseScene::CreateControls() {}
-void BaseScene::HideSocialButtons() {}
+
+void BaseScene::HideSocialButtons() {
+    if (socialButton) socialButton->visible = false;
+}
 
 void BaseScene::SwitchTo() {
     if (!CurrentScene) {
@@ -99,12 +119,33 @@ bool BaseScene::HandleResourceButtons(GUIElement* element) {
     return false;
 }
 
-void BaseScene::UpdateEnergyButton() {}
+void BaseScene::UpdateEnergyButton() {
+    if (!energyButton) return;
+    GUIControl* normal = FindControl("button_res_add_energy");
+    GUIControl* highlighted = FindControl("button_res_add_energy_hl");
+    GUIControl* gray = FindControl("button_res_add_energy_gray");
+    // A layout without the three controls is an authoring error: leave the button as it is.
+    if (!normal || !highlighted || !gray) return;
+    if (EnergyBelowMax()) {
+        energyButton->texture = normal->GetTexture();
+        energyButton->highlightedTexture = highlighted->GetTexture();
+    } else {
+        energyButton->texture = gray->GetTexture();
+        energyButton->highlightedTexture = gray->GetTexture();
+    }
+}
+
+void ApplyScreenSize() {
+    UpdateScreenSize();
+    ChooseTileSize(ScreenWidth, ScreenHeight);
+    LoadAtlases(GetTileSizeSuffix(), GetLargeTileSuffix());
+    if (CurrentScene) CurrentScene->Relayout();
+}
 
 bool AdvanceLevel() {
     const GameHooks& hooks = GameHookTable;
-    if (!hooks.getPackCount || !hooks.getPackLevelsNum || !hooks.currentPackIndex || !hooks.currentLevelNumber ||
-        !hooks.nextPackIndex)
+    if (!hooks.getPackCount || !hooks.getPackLevelsNum || !hooks.currentPackIndex ||
+        !hooks.currentLevelNumber || !hooks.nextPackIndex)
         return false;
     int packCount = hooks.getPackCount();
     int pack = *hooks.currentPackIndex;

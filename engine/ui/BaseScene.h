@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/ui/GUIControl.h"
+
 class Button;
 class GUIElement;
 
@@ -53,8 +55,11 @@ public:
     bool HandleResourceButtons(GUIElement* element);
     // The energy button greys out while energy is full.
     void UpdateEnergyButton();
+    GUIControl* FindControl(const std::string& name) { return layout.FindControl(name); }
 
     BaseScene* Parent = nullptr;
+    // The layout groups (filled by each scene's constructor) and the controls read from them.
+    SceneLayout layout;
     // None of this system's scenes creates it; kept for HideSocialButtons.
     GUIElement* socialButton = nullptr;
     GUIElement* goldButton = nullptr;
@@ -74,6 +79,10 @@ extern BaseScene* PendingScene;
 // scene under it; otherwise the old scene is released, told whether it returns to its parent; the
 // new scene resumes when it is that parent, else it is initialised.
 void PerformPendingSwitch();
+
+// The screen size changed: the drawing layer's size, the tile size and art variants, then the
+// current scene's layout.
+void ApplyScreenSize();
 
 // After a won level: the next level of the current pack (true), or, at its end, NextPackIndex
 // pointed at the following pack when there is one (false).
