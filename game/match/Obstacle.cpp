@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Random.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/graphics/TileSize.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
@@ -67,13 +68,14 @@ const ::Sprite* ObstacleDesc::SpriteFor(int hitPoints) const {
 
 Texture* ObstacleDesc::GetFrame(int hitPoints, float clock, RectF& uv) const {
     const ::Sprite* sprite = SpriteFor(hitPoints);
-    if (!sprite) return nullptr;
-    return GetFieldHooks().SpriteFrame(sprite, static_cast<int>(clock), uv);
+    if (!sprite || !sprite->texture) return nullptr;
+    sprite->GetFrameUV(static_cast<int>(clock), uv);
+    return sprite->texture;
 }
 
 int ObstacleDesc::FirstSpritePeriod() const {
     const ::Sprite* sprite = Sprites.empty() ? Sprite : Sprites.front().first;
-    return sprite ? GetFieldHooks().SpritePeriod(sprite) : 0;
+    return sprite ? sprite->Time : 0;
 }
 
 Obstacle::Obstacle(const ObstacleDesc* desc, FieldCell* cell) : Desc(desc), Cell(cell) {
