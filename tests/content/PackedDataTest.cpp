@@ -18,7 +18,6 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureAtlas.h"
 #include "engine/graphics/TextureManager.h"
-#include "game/match/FieldHooks.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
 #include "game/match/Obstacle.h"
@@ -60,7 +59,6 @@ class PackedDataTest : public testing::Test {
 protected:
     void SetUp() override {
         FileSystemInstance.Init(BuildDir() + "/data", save.Path());
-        SetFieldHooks(&hooks);
         CreateRenderer();
         PreloadImageNames();
         LoadAtlases("_88", "");
@@ -75,12 +73,7 @@ protected:
         DestroyAtlases();
         DestroyTextures();
         DestroyRenderer();
-        SetFieldHooks(nullptr);
     }
-    // The game's obstacle reader finds sprites through its hooks.
-    struct SpriteHooks : FieldHooks {
-        Sprite* FindSprite(const std::string& name) override { return ::FindSprite(name); }
-    } hooks;
     TempDir save;
 };
 
