@@ -226,3 +226,63 @@ TEST_F(RendererOpenGLTest, ScissorBoxFromTopLeftRectangle) {
     ExpectPixel(11, 59, {255, 255, 255, 255});
     ExpectPixel(11, 60, {0, 0, 0, 255});
 }
+
+TEST_F(RendererOpenGLTest, BlendModeTableEdges) {
+    SetTexture(nullptr);
+    const ColorF halfRed(1, 0, 0, 0.5f);
+    DrawRect(RectF(0, 0, 32, 8), FullUv, ColorF(0, 0, 1, 1), 2.0f);
+    // Mode 5 blends as mode 0.
+    renderer.SetBlendMode(static_cast<BlendMode>(5));
+    DrawRect(RectF(0, 0, 8, 8), FullUv, halfRed, 2.0f);
+    // Mode 6 leaves the additive mode in place.
+    renderer.SetBlendMode(BlendMode::Additive);
+    renderer.SetBlendMode(static_cast<BlendMode>(6));
+    DrawRect(RectF(16, 0, 24, 8), FullUv, halfRed, 2.0f);
+    renderer.SetBlendMode(BlendMode::Alpha);
+    ExpectPixel(4, 4, {128, 0, 127, 255}, 3);
+    ExpectPixel(20, 4, {128, 0, 255, 255}, 3);
+}
+
+TEST_F(RendererOpenGLTest, AlphaTestGreaterOrEqualOneOver255) {
+    SetTexture(nullptr);
+    renderer.SetState(RenderFlag::AlphaTest, true);
+    renderer.SetAlphaFunc(CompareFunc::GreaterEqual, 1);
+    renderer.SetBlendMode(BlendMode::Copy);
+    DrawRect(RectF(0, 0, 8, 8), FullUv, ColorF(1, 1, 1, 0.0f), 2.0f);
+    DrawRect(RectF(8, 0, 16, 8), FullUv, ColorF(1, 1, 1, 1.0f / 255.0f), 2.0f);
+    renderer.SetState(RenderFlag::AlphaTest, false);
+    renderer.SetBlendMode(BlendMode::Alpha);
+    ExpectPixel(4, 4, {0, 0, 0, 255});
+    ExpectPixel(12, 4, {255, 255, 255, 255});
+}
+
+TEST_F(RendererOpenGLTest, UnknownPixelFormatGivesAnEmptyName) {
+    int first = renderer.CreateTexture(4, 4, nullptr, static_cast<PixelFormat>(7), TextureWrap::Clamp, false);
+    int second =
+        renderer.CreateTexture(4, 4, nullptr, static_cast<PixelFormat>(7), TextureWrap::Clamp, false);
+    EXPECT_NE(first, -1);
+    EXPECT_NE(first, second);
+    // Drawing with it is untextured: the vertex colour alone.
+    Texture texture = MakeTexture(4, 4, 4, 4, first);
+    SetTexture(&texture);
+    DrawRect(RectF(0, 0, 8, 8), FullUv, ColorF(0, 1, 0, 1), 2.0f);
+    ExpectPixel(4, 4, {0, 255, 0, 255});
+    SetTexture(nullptr);
+}
+
+TEST_F(RendererOpenGLTest, CopyScreenToTextureIsTopDown) {
+    SetTexture(nullptr);
+    DrawRect(RectF(0, 0, Side, Side / 2), FullUv, ColorF(1, 0, 0, 1), 2.0f);
+    DrawRect(RectF(0, Side / 2, Side, Side), FullUv, ColorF(0, 0, 1, 1), 2.0f);
+    int id =
+        renderer.CreateTexture(Side, Side, nullptr, static_cast<PixelFormat>(7), TextureWrap::Clamp, false);
+    renderer.CopyScreenToTexture(Side, Side, id, false);
+    renderer.Clear(ColorF(0, 0, 0, 1));
+    Texture texture = MakeTexture(Side, Side, Side, Side, id);
+    SetTexture(&texture);
+    DrawRect(RectF(0, 0, Side, Side), FullUv, WhiteColor, 2.0f);
+    SetTexture(nullptr);
+    // Row 0 of the texture is the screen's top row, drawn at the top again.
+    ExpectPixel(10, 10, {255, 0, 0, 255});
+    ExpectPixel(10, Side - 10, {0, 0, 255, 255});
+}
