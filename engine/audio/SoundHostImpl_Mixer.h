@@ -62,6 +62,7 @@ private:
         bool paused = false;
     };
 
+    static void Fill(void* self, int16_t* out, int frames);
     int NewHandle();
     bool Usable() const { return ready_ && outputOpen_; }
     void TakeOverFurthestVoice(int sample);

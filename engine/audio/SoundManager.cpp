@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/SoundHostImpl_Mixer.h"
+#include "engine/core/FileSystem.h"
 
 bool SoundEnabled = true;
 bool MusicEnabled = true;
@@ -35,12 +36,16 @@ std::vector<DelayedSound> DelayedSounds;
 PendingMusic Pending;
 
 // The file's bytes from the registry, or null.
-const uint8_t* ReadSoundFile(const std::string&, size_t& size) {
-    size = 0;
-    return nullptr;
+const uint8_t* ReadSoundFile(const std::string& name, size_t& size) {
+    int length = 0;
+    const uint8_t* bytes = FileSystemInstance.ReadFile(name, length);
+    size = bytes && length > 0 ? size_t(length) : 0;
+    return size ? bytes : nullptr;
 }
 
-void ReleaseSoundFile(const std::string&) {}
+void ReleaseSoundFile(const std::string& name) {
+    FileSystemInstance.Release(name);
+}
 
 // Stops the current stream and plays the one asked for; pending music is done with once it plays.
 void StartStream(int stream) {

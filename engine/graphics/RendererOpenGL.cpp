@@ -315,14 +315,10 @@ void RendererOpenGL::DrawTriangles(const Vertex* vertices, int vertexCount, int)
     glDrawArrays(GL_TRIANGLES, 0, vertexCount);
 }
 
-void RendererOpenGL::CopyScreenToTexture(int width, int height, int textureId, bool mipmap) {
-    if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return;
-    size_t rowBytes = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(height), 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    // GL's rows run bottom-up; textures here run top-down.
+namespace {
+
+// GL's rows run bottom-up; textures and screenshots here run top-down.
+void FlipRows(std::vector<uint8_t>& pixels, size_t rowBytes, int height) {
     std::vector<uint8_t> row(rowBytes);
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
         uint8_t* a = pixels.data() + rowBytes * static_cast<size_t>(top);
@@ -331,5 +327,28 @@ void RendererOpenGL::CopyScreenToTexture(int width, int height, int textureId, b
         std::memcpy(a, b, rowBytes);
         std::memcpy(b, row.data(), rowBytes);
     }
+}
+
+void ReadRGBA(int x, int y, int width, int height, std::vector<uint8_t>& pixels) {
+    size_t rowBytes = static_cast<size_t>(width) * 4;
+    pixels.assign(rowBytes * static_cast<size_t>(height), 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    FlipRows(pixels, rowBytes, height);
+}
+
+}  // namespace
+
+void RendererOpenGL::ReadScreenPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) {
+    rgba.clear();
+    if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return;
+    ReadRGBA(x, GetHeight() - y - height, width, height, rgba);
+}
+
+void RendererOpenGL::CopyScreenToTexture(int width, int height, int textureId, bool mipmap) {
+    if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return;
+    std::vector<uint8_t> pixels;
+    ReadRGBA(0, 0, width, height, pixels);
     Upload(textureId, width, height, pixels.data(), PixelFormat::RGBA, TextureWrap::Clamp, mipmap);
 }

@@ -3,6 +3,7 @@
 #include <numeric>
 #include <vector>
 
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Random.h"
 #include "game/match/RandomOrder.h"
 
@@ -10,16 +11,6 @@ namespace {
 
 FieldHooks NoHooks;
 FieldHooks* Installed = &NoHooks;
-int LastSelectOffset = 0;
-int LastMatchOffset = 0;
-
-// A random offset that never repeats the previous one.
-int PickOffset(int count, int& last) {
-    int offset = Rand() % count;
-    if (offset == last) offset = (offset + 1) % count;
-    last = offset;
-    return offset;
-}
 
 }  // namespace
 
@@ -30,23 +21,22 @@ void FieldHooks::ShuffleChipSprites(int setCount) {
     RandomShuffle(permutation);
 }
 
+void FieldHooks::PlaySound(const std::string& name) {
+    if (name.empty()) return;
+    LoadSound(name);
+    ::PlaySound(name);
+}
+
+void FieldHooks::PlaySoundDelayed(const std::string& name, float delayMs) {
+    if (name.empty()) return;
+    LoadSound(name);
+    ::PlaySoundDelayed(delayMs, name);
+}
+
 FieldHooks& GetFieldHooks() {
     return *Installed;
 }
 
 void SetFieldHooks(FieldHooks* hooks) {
     Installed = hooks ? hooks : &NoHooks;
-}
-
-void PlayRandomSelectCue() {
-    GetFieldHooks().PlaySoundCueNumber(4 + PickOffset(2, LastSelectOffset));
-}
-
-void PlayRandomMatchCue() {
-    GetFieldHooks().PlaySoundCueNumber(39 + PickOffset(2, LastMatchOffset));
-}
-
-void ResetRandomCues() {
-    LastSelectOffset = 0;
-    LastMatchOffset = 0;
 }

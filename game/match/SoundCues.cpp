@@ -94,7 +94,7 @@ void PlayRandomMatchCue() {
     PlayRandomCue(CueTilesMatch1, 2, LastMatchOffset);
 }
 
-void ResetSoundCuePickers() {
+void ResetRandomCues() {
     LastWowOffset = 0;
     LastSelectOffset = 0;
     LastMatchOffset = 0;

@@ -57,4 +57,4 @@ void PlayRandomWowCue();     // 18 to 22
 void PlayRandomSelectCue();  // 4 and 5, in turn
 void PlayRandomMatchCue();   // 39 and 40, in turn
 // The pickers' start state, for tests.
-void ResetSoundCuePickers();
+void ResetRandomCues();

@@ -96,7 +96,6 @@ TEST_F(SpriteTest, ColourParsing) {
     }
 }
 
-
 TEST_F(SpriteTest, LoadsScrambledFileSortedByNameFirstOneWins) {
     std::string text =
         "<Sprite>\n{\nName = zeta\nTime = 100\n}\n"
