@@ -244,10 +244,11 @@ void ReadPace(const std::string& token, ::Obstacle& obstacle) {
         obstacle.CounterMode = 0;
         pace = std::atoi(token.c_str());
     }
-    float interval = obstacle.CounterMode == 1 ? static_cast<float>(std::max(1000, pace * 1000))
-                                               : static_cast<float>(std::max(1, pace));
-    float scaled = interval * Gameplay.ObstacleSlowdownFactor;
-    obstacle.CounterStart = static_cast<int>(scaled);
+    // Wide enough that a huge pace in a level file cannot overflow.
+    long long interval =
+        obstacle.CounterMode == 1 ? std::max(1000LL, pace * 1000LL) : std::max(1LL, 1LL * pace);
+    float scaled = static_cast<float>(interval) * Gameplay.ObstacleSlowdownFactor;
+    obstacle.CounterStart = scaled < 2.0e9f ? static_cast<int>(scaled) : 2000000000;
     obstacle.Counter = scaled;
 }
 
