@@ -121,7 +121,6 @@ TEST_F(LayoutTest, ReadsAgainOnlyAfterASizeChange) {
     EXPECT_FLOAT_EQ(layout.lastScreenWidth, 1920);
 }
 
-
 SceneLayout CentringLayout() {
     SceneLayout layout;
     layout.controls.push_back(GUIControl(DescFile("Name = res_mount\nRect = 100, 0, 300, 100\n")));
