@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "engine/platform/RunGame.h"
+
+int main() {
+    return RunGame();
+}

@@ -6,7 +6,7 @@ packages=(
     libsdl2-dev libgl-dev libgl1-mesa-dri
     libpng-dev libjpeg-dev zlib1g-dev libwebp-dev libstb-dev
     libjsoncpp-dev libutfcpp-dev
-    librsvg2-dev libfreetype-dev libvorbis-dev libogg-dev fonts-dejavu-core
+    librsvg2-dev libfreetype-dev libvorbis-dev libogg-dev fonts-dejavu-core fonts-comfortaa
     libgtest-dev clang xvfb xauth
 )
 missing=()

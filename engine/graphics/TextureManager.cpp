@@ -63,10 +63,9 @@ void ReadAtlasList(std::vector<std::string>& files) {
 // no members (they stay stand-alone), and an atlas image never becomes a member itself.
 void AssignMembers() {
     for (TextureAtlas* atlas : Atlases) {
-        if (!atlas->image) continue;
         for (const AtlasSprite& sprite : atlas->sprites) {
             Texture* member = GetOrCreateTexture(sprite.texture);
-            if (!IsAtlasImage(member)) member->atlas = atlas;
+            if (atlas->image && !IsAtlasImage(member)) member->atlas = atlas;
         }
     }
     // An image already in the renderer is not loaded again, so its members are mapped now.
@@ -128,8 +127,6 @@ void LoadPixels(Texture* texture) {
         texture->rendererId =
             ActiveRenderer->CreateTexture(texture->textureWidth, texture->textureHeight, pixels.get(), format,
                                           RenderState.textureWrap, false);
-        // The upload bound the new name.
-        InvalidateTextureCache();
     } else {
         texture->rendererId = -1;
     }
@@ -158,8 +155,10 @@ Texture* FindTexture(const std::string& name) {
     return FindExact(name);
 }
 
-Texture* FindTextureVariant(const std::string& name, const std::string&) {
-    return FindTexture(name);
+Texture* FindTextureVariant(const std::string& name, const std::string& sizeSuffix) {
+    std::string base, extension;
+    SplitFileExtension(name, base, extension);
+    return FindTexture(base + sizeSuffix + "." + extension);
 }
 
 Texture* FindTextureVariantOrPlain(const std::string& name, const std::string& sizeSuffix) {
@@ -217,14 +216,11 @@ void LoadAtlases(const std::string& sizeSuffix, const std::string& fallbackSuffi
 }
 
 TextureAtlas* FindAtlas(const std::string& name) {
-    for (TextureAtlas* atlas : Atlases) {
-        if (atlas->name == name) return atlas;
-    }
-    return nullptr;
+    return FindAtlasIn(Atlases, name);
 }
 
 TextureAtlas* FindAtlasVariant(const std::string& fileName) {
-    return FindAtlas(fileName);
+    return FindAtlasVariantIn(Atlases, fileName);
 }
 
 void UnloadAtlas(TextureAtlas* atlas) {

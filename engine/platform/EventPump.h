@@ -1,0 +1,9 @@
+#pragma once
+#include <vector>
+
+#include "engine/platform/Message.h"
+
+union SDL_Event;
+
+// The messages one SDL event stands for (none for events the game ignores).
+void TranslateEvent(const SDL_Event& event, std::vector<Message>& out);

@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+
+// The current directory plus "/data".
+std::string GetDataFolder();
+// CORBALUNE_SAVE_DIR when set, else $XDG_DATA_HOME (or ~/.local/share) plus
+// "/Tamberlinworks/Corbalune"; created, an existing folder being fine.
+std::string GetSaveFolder();

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+// What the window procedure reacts to. The SDL event pump makes these; tests feed them directly.
+enum class MessageType { Press, Move, Release, RightButton, Wheel, Character, Activate, Deactivate, Close };
+
+struct Message {
+    MessageType type = MessageType::Move;
+    // Pointer position in client pixels (pointer messages).
+    float x = 0.0f;
+    float y = 0.0f;
+    // Wheel: positive away from the player, in the platform's wheel units (120 a notch).
+    int wheelDelta = 0;
+    // Character: one Unicode code point.
+    char32_t character = 0;
+};

@@ -1,0 +1,196 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/core/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
+#include "engine/graphics/TileSize.h"
+#include "engine/platform/CursorFile.h"
+#include "engine/platform/WindowGeometry.h"
+#include "engine/ui/BaseScene.h"
+
+Window* MainWindow = nullptr;
+Window* RendererWindow = nullptr;
+
+namespace {
+
+std::string CursorPath() {
+    return (DataFolder.empty() ? std::string("data") : DataFolder) + "/cursor.cur";
+}
+
+SDL_Cursor* LoadCursor(int size) {
+    std::ifstream file(CursorPath(), std::ios::binary);
+    if (!file) return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    CursorPicture picture;
+    if (!ReadCursorFile(bytes.data(), bytes.size(), size, picture)) {
+        DebugLog("Window: cannot read %s\n", CursorPath().c_str());
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        picture.rgba.data(), picture.width, picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, picture.hotX, picture.hotY);
+    SDL_FreeSurface(surface);
+    return cursor;
+}
+
+// The pixel format of the drawing surface; must be set before the window exists.
+void RequestGLFormat() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+bool ScreenSize(int& width, int& height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+}  // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    if (customCursor) SDL_FreeCursor(customCursor);
+    customCursor = nullptr;
+    if (arrowCursor) SDL_FreeCursor(arrowCursor);
+    arrowCursor = nullptr;
+    if (handle) SDL_DestroyWindow(handle);
+    handle = nullptr;
+    // SDL's video stays up to process exit: unloading the GL driver would hide what it leaks
+    // from the leak checker's suppressions.
+}
+
+bool Window::Create() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        DebugLog("Window: Window Creation Error! %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_LoadLibrary(nullptr);
+    arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    ComputeWindowedRect();
+    RequestGLFormat();
+    handle = SDL_CreateWindow("", 10, 10, int(clientWidth), int(clientHeight),
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!handle) {
+        DebugLog("Window: Window Creation Error! %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Window::Show() {
+    if (handle) SDL_ShowWindow(handle);
+}
+
+void Window::SetTitle(const std::u16string& title) {
+    if (handle) SDL_SetWindowTitle(handle, WideToUtf8(title).c_str());
+}
+
+void Window::ComputeWindowedRect() {
+    int width = 1280;
+    int height = 1024;
+    if (!ScreenSize(width, height)) DebugLog("Window: no screen size, %s\n", SDL_GetError());
+    WindowedRect rect = ::ComputeWindowedRect(width, height);
+    windowedLeft = rect.left;
+    windowedTop = rect.top;
+    clientWidth = uint32_t(rect.clientWidth);
+    clientHeight = uint32_t(rect.clientHeight);
+}
+
+void Window::SetFullscreen(bool on) {
+    if (on == fullscreen || !handle) return;
+    fullscreen = on;
+    if (on) {
+        std::vector<SDL_DisplayMode> modes;
+        std::vector<DisplayMode> choices;
+        int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+            modes.push_back(mode);
+            choices.push_back(DisplayMode{int(SDL_BITSPERPIXEL(mode.format)), mode.w, mode.h});
+        }
+        SDL_DisplayMode best;
+        if (!modes.empty()) {
+            best = modes[SelectBestDisplayMode(choices)];
+        } else if (SDL_GetDesktopDisplayMode(0, &best) != 0) {
+            DebugLog("Window: no display mode, %s\n", SDL_GetError());
+            fullscreen = false;
+            return;
+        }
+        SDL_SetWindowDisplayMode(handle, &best);
+        if (SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN) != 0)
+            DebugLog("Window: cannot go fullscreen, %s\n", SDL_GetError());
+        clientWidth = uint32_t(best.w);
+        clientHeight = uint32_t(best.h);
+        SDL_RaiseWindow(handle);
+    } else {
+        SDL_SetWindowFullscreen(handle, 0);
+        ComputeWindowedRect();
+        SDL_SetWindowSize(handle, int(clientWidth), int(clientHeight));
+        SDL_SetWindowPosition(handle, windowedLeft, windowedTop);
+        SDL_RestoreWindow(handle);
+    }
+}
+
+void Window::LoadCustomCursor() {
+    if (customCursor) SDL_FreeCursor(customCursor);
+    customCursor = LoadCursor(customCursorSize);
+}
+
+void Window::ApplyCursor(bool custom) {
+    SDL_Cursor* cursor = custom ? customCursor : arrowCursor;
+    if (cursor) SDL_SetCursor(cursor);
+}
+
+void Window::UseCustomCursor(bool on) {
+    if (on && !customCursor) LoadCustomCursor();
+    // Without a readable cursor file the cursor in use stays.
+    if (!on || customCursor) ApplyCursor(on);
+}
+
+void Window::SetCursorSize(int pixels) {
+    if (pixels == customCursorSize) return;
+    customCursorSize = pixels;
+    SDL_Cursor* old = customCursor;
+    customCursor = LoadCursor(pixels);
+    // Whatever the option says: loading step 0 applies it right after.
+    if (customCursor)
+        ApplyCursor(true);
+    else if (old && SDL_GetCursor() == old)
+        ApplyCursor(false);
+    // Freed only once another cursor is set, as SDL would keep drawing it.
+    if (old) SDL_FreeCursor(old);
+}
+
+void Window::Minimize() {
+    if (handle) SDL_MinimizeWindow(handle);
+}
+
+void Window::ShowMaximized() {
+    if (handle) {
+        SDL_RestoreWindow(handle);
+        SDL_RaiseWindow(handle);
+    }
+}
+
+void SetFullScreen(bool on) {
+    if (!MainWindow) return;
+    MainWindow->SetFullscreen(on);
+    ApplyScreenSize();
+    MainWindow->SetCursorSize(CursorSizeForTile(TileSize));
+}

@@ -1,0 +1,3 @@
+#include "engine/ui/GameHooks.h"
+
+GameHooks GameHookTable;

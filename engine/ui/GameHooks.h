@@ -1,0 +1,48 @@
+#pragma once
+
+class BaseScene;
+
+// The engine's calls into the game. The engine never includes game headers: the game fills this
+// table at start-up, before RunGame. A null entry is skipped (and reads as "nothing there").
+struct GameHooks {
+    // StartGame: loading step 0, the first scene, then the analytics start event.
+    void (*runFirstLoadStep)() = nullptr;
+    BaseScene* titleScreen = nullptr;
+    void (*startAnalytics)() = nullptr;
+
+    // UpdateFrame, in this order between the GUI elements and the end of the frame.
+    void (*updateEffects)() = nullptr;
+    void (*checkEnergyRefill)() = nullptr;
+    void (*updateBoosterFromFriendsTimers)() = nullptr;
+    void (*updateSessionSendCountdown)(float frameTimeMs) = nullptr;
+    void (*addTotalGameTime)(int milliseconds) = nullptr;
+    // Every advertising provider's update, then the video and interstitial timers.
+    void (*updateAds)(float frameTimeMs) = nullptr;
+
+    // RenderFrame: effect layers 0 to 3.
+    void (*drawEffectLayer)(int layer) = nullptr;
+
+    // ShutdownGame, in this order among the engine's own releases.
+    void (*deleteField)() = nullptr;
+    void (*destroyObstacleDescs)() = nullptr;
+
+    // The "CustomCursor" option of the settings: typing "q" five times clears it, unsaved.
+    bool* customCursorOption = nullptr;
+
+    // The resource bar of the scene base.
+    BaseScene* shopScene = nullptr;
+    BaseScene* refillEnergyScene = nullptr;
+    void (*setShopGoldTab)(bool goldTab) = nullptr;
+    int (*getEnergy)() = nullptr;
+    int (*getEnergyMaxValue)() = nullptr;
+
+    // The level packs behind AdvanceLevel: their count, and a pack's level count (-1 when the
+    // entry is empty); the three level globals live in the game.
+    int (*getPackCount)() = nullptr;
+    int (*getPackLevelsNum)(int packIndex) = nullptr;
+    int* currentPackIndex = nullptr;
+    int* currentLevelNumber = nullptr;
+    int* nextPackIndex = nullptr;
+};
+
+extern GameHooks GameHookTable;

@@ -1,0 +1,313 @@
+#include "engine/graphics/TextureManager.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "engine/core/FileSystem.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/NullRenderer.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureAtlas.h"
+#include "tests/engine/graphics/ImageFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string RgbPng(int width, int height) {
+    return EncodePNG({width, height, PNG_COLOR_TYPE_RGB, 8, false, PatternRGB(width, height), {}, {}});
+}
+
+std::string AtlasFile(const std::string& name, const std::string& image, const std::string& sprites) {
+    return "<TextureAtlas>\n{\nName = " + name + "\nTexture = " + image + "\n}\n" + sprites;
+}
+
+std::string Sprite(const std::string& texture, int x, int y, int w, int h) {
+    return "<Sprite>\n{\nTexture = " + texture + "\nOffsetX = " + std::to_string(x) +
+           "\nOffsetY = " + std::to_string(y) + "\nWidth = " + std::to_string(w) +
+           "\nHeight = " + std::to_string(h) + "\n}\n";
+}
+
+class TextureManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ActiveRenderer = &renderer;
+        ResetGraphicsStartValues();
+    }
+    void TearDown() override {
+        DestroyAtlases();
+        DestroyTextures();
+        ActiveRenderer = nullptr;
+        FileSystemInstance.Init(save.Path(), save.Path());
+    }
+    // Registers the files written so far and every image among them.
+    void Scan() {
+        FileSystemInstance.Init(data.Path(), save.Path());
+        PreloadImageNames();
+    }
+    int CreatedCount() const { return renderer.CountCalls("CreateTexture"); }
+
+    NullRenderer renderer;
+    TempDir data;
+    TempDir save;
+};
+
+}  // namespace
+
+TEST_F(TextureManagerTest, WebPTwinIsPreferred) {
+    data.Write("a.png", RgbPng(4, 4));
+    data.Write("a.webp", EncodeWebPLossless(4, 4, PatternRGBA(4, 4)));
+    data.Write("b.png", RgbPng(4, 4));
+    Scan();
+    ASSERT_NE(FindTexture("a.png"), nullptr);
+    EXPECT_EQ(FindTexture("a.png")->name, "a.webp");
+    EXPECT_EQ(FindTexture("b.png")->name, "b.png");
+    EXPECT_EQ(FindTexture(""), nullptr);
+    EXPECT_EQ(FindTexture("c.png"), nullptr);
+    // Registration reads no image.
+    EXPECT_EQ(CreatedCount(), 0);
+    SetTexture(FindTexture("a.png"));
+    ASSERT_EQ(CreatedCount(), 1);
+    EXPECT_EQ(renderer.LastCall("CreateTexture")->ints[2], static_cast<int>(PixelFormat::RGBA));
+}
+
+TEST_F(TextureManagerTest, RoundUpPow2Table) {
+    const int table[][2] = {{1, 8}, {8, 8}, {9, 16}, {1000, 1024}, {8192, 8192}, {8193, 0}};
+    for (const auto& row : table) EXPECT_EQ(RoundUpPow2(row[0]), row[1]) << row[0];
+    renderer.npot = true;
+    EXPECT_EQ(RoundUpPow2(1000), 1000);
+}
+
+TEST_F(TextureManagerTest, PaddedTextureUvScale) {
+    data.Write("pic.png", RgbPng(100, 60));
+    Scan();
+    Texture* texture = FindTexture("pic.png");
+    ASSERT_NE(texture, nullptr);
+    LoadTexture(texture);
+    EXPECT_EQ(texture->imageWidth, 100);
+    EXPECT_EQ(texture->textureWidth, 128);
+    EXPECT_EQ(texture->textureHeight, 64);
+    EXPECT_FLOAT_EQ(texture->uvScale.x, 0.78125f);
+    EXPECT_FLOAT_EQ(texture->uvScale.y, 0.9375f);
+    const NullTexture& uploaded = renderer.textures.at(texture->rendererId);
+    EXPECT_EQ(uploaded.width, 128);
+    EXPECT_EQ(uploaded.format, PixelFormat::RGB);
+    EXPECT_EQ(uploaded.pixels.size(), 128u * 64 * 3);
+}
+
+TEST_F(TextureManagerTest, MissingOrBrokenImageStaysUnloaded) {
+    data.Write("broken.png", "not a png at all");
+    Scan();
+    Texture* missing = GetOrCreateTexture("missing.png");
+    Texture* broken = FindTexture("broken.png");
+    SetTexture(missing);
+    SetTexture(broken);
+    EXPECT_EQ(missing->rendererId, -1);
+    EXPECT_EQ(broken->rendererId, -1);
+    EXPECT_EQ(CreatedCount(), 0);
+    EXPECT_EQ(renderer.boundTextureId, -1);
+}
+
+TEST_F(TextureManagerTest, FindTextureVariantOrPlain) {
+    data.Write("bg.png", RgbPng(4, 4));
+    data.Write("bg_88.png", RgbPng(4, 4));
+    Scan();
+    EXPECT_EQ(FindTextureVariantOrPlain("bg.png", "_88")->name, "bg_88.png");
+    EXPECT_EQ(FindTextureVariantOrPlain("bg.png", "_78")->name, "bg.png");
+    EXPECT_EQ(FindTextureVariantOrPlain("bg.png", "")->name, "bg.png");
+    EXPECT_EQ(FindTextureVariant("bg.png", "_78"), nullptr);
+}
+
+TEST_F(TextureManagerTest, AtlasMemberUvAndBinding) {
+    data.Write("textures.atlases", "TextureAtlases = {ui.atlas}\n");
+    data.Write("ui.atlas", AtlasFile("ui", "ui.png", Sprite("button.png", 512, 256, 128, 64)));
+    data.Write("ui.png", RgbPng(1024, 1024));
+    Scan();
+    LoadAtlases("", "");
+    Texture* button = FindTexture("button.png");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->atlas, nullptr);
+    SetTexture(button);
+    Texture* image = FindTexture("ui.png");
+    EXPECT_EQ(CreatedCount(), 1);
+    EXPECT_NE(image->rendererId, -1);
+    EXPECT_EQ(button->rendererId, -1);
+    EXPECT_EQ(renderer.boundTextureId, image->rendererId);
+    EXPECT_FLOAT_EQ(button->uvOffset.x, 0.5f);
+    EXPECT_FLOAT_EQ(button->uvOffset.y, 0.25f);
+    EXPECT_FLOAT_EQ(button->uvScale.x, 0.125f);
+    EXPECT_FLOAT_EQ(button->uvScale.y, 0.0625f);
+    EXPECT_EQ(button->imageWidth, 128);
+    EXPECT_EQ(button->imageHeight, 64);
+    // Deleting a member leaves every id alone.
+    int imageId = image->rendererId;
+    renderer.DeleteTexture(button);
+    EXPECT_EQ(image->rendererId, imageId);
+    EXPECT_FALSE(renderer.textures.at(imageId).deleted);
+}
+
+TEST_F(TextureManagerTest, MembersMappedWhenTheImageLoadsByItsOwnName) {
+    data.Write("textures.atlases", "TextureAtlases = {ui.atlas}\n");
+    data.Write("ui.atlas", AtlasFile("ui", "ui.png", Sprite("button.png", 0, 0, 32, 32)));
+    data.Write("ui.png", RgbPng(64, 64));
+    Scan();
+    LoadAtlases("", "");
+    BindTextures({"ui.png", "nothing.png"});
+    Texture* button = FindTexture("button.png");
+    EXPECT_FLOAT_EQ(button->uvScale.x, 0.5f);
+    EXPECT_EQ(button->imageWidth, 32);
+}
+
+TEST_F(TextureManagerTest, MembersMappedWhenTheImageWasLoadedBeforeTheAtlas) {
+    data.Write("textures.atlases", "TextureAtlases = {ui.atlas}\n");
+    data.Write("ui.atlas", AtlasFile("ui", "ui.png", Sprite("button.png", 0, 0, 32, 32)));
+    data.Write("ui.png", RgbPng(64, 64));
+    Scan();
+    SetTexture(FindTexture("ui.png"));
+    LoadAtlases("", "");
+    Texture* button = FindTexture("button.png");
+    EXPECT_FLOAT_EQ(button->uvScale.x, 0.5f);
+    EXPECT_EQ(button->imageWidth, 32);
+    SetTexture(button);
+    EXPECT_EQ(CreatedCount(), 1);
+}
+
+TEST_F(TextureManagerTest, ReloadToAnotherSizeSuffix) {
+    data.Write("textures.atlases", "TextureAtlases = {\nui.atlas\n}\n");
+    data.Write("ui_88.atlas", AtlasFile("ui_88", "ui_88.png", Sprite("button.png", 0, 0, 16, 16)));
+    data.Write("ui_78.atlas", AtlasFile("ui_78", "ui_78.png", Sprite("button.png", 16, 0, 16, 16)));
+    data.Write("ui_88.png", RgbPng(32, 32));
+    data.Write("ui_78.png", RgbPng(64, 64));
+    Scan();
+    LoadAtlases("_88", "_156");
+    ASSERT_EQ(GetAtlasList().size(), 1u);
+    TextureAtlas* first = GetAtlasList()[0];
+    Texture* button = FindTexture("button.png");
+    SetTexture(button);
+    int oldId = FindTexture("ui_88.png")->rendererId;
+    EXPECT_EQ(renderer.boundTextureId, oldId);
+    EXPECT_FLOAT_EQ(button->uvScale.x, 0.5f);
+
+    LoadAtlases("_88", "_156");
+    EXPECT_EQ(GetAtlasList()[0], first);
+    EXPECT_EQ(CreatedCount(), 1);
+
+    LoadAtlases("_78", "_156");
+    ASSERT_EQ(GetAtlasList().size(), 1u);
+    EXPECT_EQ(GetAtlasList()[0]->name, "ui_78");
+    EXPECT_EQ(FindAtlas("ui_88"), nullptr);
+    EXPECT_EQ(LoadedAtlasSuffix(), "_78");
+    EXPECT_EQ(FindTexture("ui_88.png")->rendererId, -1);
+    EXPECT_TRUE(renderer.textures.at(oldId).deleted);
+    // The cache must not skip the bind: the member now draws from another image.
+    SetTexture(button);
+    int newId = FindTexture("ui_78.png")->rendererId;
+    EXPECT_NE(newId, -1);
+    EXPECT_EQ(renderer.boundTextureId, newId);
+    EXPECT_FLOAT_EQ(button->uvOffset.x, 0.25f);
+    EXPECT_FLOAT_EQ(button->uvScale.x, 0.25f);
+}
+
+TEST_F(TextureManagerTest, FallbackSuffixThenPlainFile) {
+    data.Write("textures.atlases", "TextureAtlases = {ui.atlas, hud.atlas}\n");
+    data.Write("ui_156.atlas", AtlasFile("ui_156", "ui.png", Sprite("a.png", 0, 0, 8, 8)));
+    data.Write("hud.atlas", AtlasFile("hud", "ui.png", Sprite("b.png", 0, 0, 8, 8)));
+    data.Write("ui.png", RgbPng(16, 16));
+    Scan();
+    LoadAtlases("_98", "_156");
+    ASSERT_EQ(GetAtlasList().size(), 2u);
+    EXPECT_EQ(GetAtlasList()[0]->name, "ui_156");
+    EXPECT_EQ(GetAtlasList()[1]->name, "hud");
+}
+
+TEST_F(TextureManagerTest, DuplicateMembers) {
+    data.Write("textures.atlases", "TextureAtlases = {one.atlas, two.atlas}\n");
+    data.Write("one.atlas",
+               AtlasFile("one", "one.png",
+                         Sprite("a.png", 0, 0, 8, 8) + Sprite("a.png", 8, 8, 8, 8) +
+                             Sprite("shared.png", 0, 0, 16, 16) + "<Other>\n{\nTexture = c.png\n}\n"));
+    data.Write("two.atlas", AtlasFile("two", "two.png", Sprite("shared.png", 8, 0, 8, 16)));
+    data.Write("one.png", RgbPng(16, 16));
+    data.Write("two.png", RgbPng(16, 16));
+    Scan();
+    LoadAtlases("", "");
+    TextureAtlas* one = FindAtlas("one");
+    TextureAtlas* two = FindAtlas("two");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(one->sprites.size(), 2u);
+    EXPECT_EQ(one->FindSprite("a.png")->offsetX, 0);
+    EXPECT_EQ(FindTexture("c.png"), nullptr);
+    Texture* shared = FindTexture("shared.png");
+    EXPECT_EQ(shared->atlas, two);
+    // Loading the first atlas's image must not map the member onto the wrong image.
+    SetTexture(FindTexture("a.png"));
+    EXPECT_FLOAT_EQ(shared->uvScale.x, 1.0f);
+    SetTexture(shared);
+    EXPECT_FLOAT_EQ(shared->uvOffset.x, 0.5f);
+    EXPECT_FLOAT_EQ(shared->uvScale.x, 0.5f);
+    EXPECT_EQ(renderer.boundTextureId, FindTexture("two.png")->rendererId);
+}
+
+TEST_F(TextureManagerTest, AtlasWithoutItsImageOrFile) {
+    data.Write("textures.atlases", "TextureAtlases = {lost.atlas, absent.atlas}\n");
+    data.Write("lost.atlas", AtlasFile("lost", "lost.png", Sprite("member.png", 0, 0, 8, 8)));
+    Scan();
+    LoadAtlases("", "");
+    ASSERT_EQ(GetAtlasList().size(), 2u);
+    TextureAtlas* lost = FindAtlas("lost");
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->image, nullptr);
+    Texture* member = FindTexture("member.png");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->atlas, nullptr);
+    SetTexture(member);
+    EXPECT_EQ(member->rendererId, -1);
+    EXPECT_EQ(CreatedCount(), 0);
+    TextureAtlas* absent = GetAtlasList()[1];
+    EXPECT_TRUE(absent->name.empty());
+    EXPECT_EQ(absent->image, nullptr);
+    EXPECT_TRUE(absent->sprites.empty());
+}
+
+TEST_F(TextureManagerTest, UnloadAtlasMakesMembersStandAlone) {
+    data.Write("textures.atlases", "TextureAtlases = {ui.atlas}\n");
+    data.Write("ui.atlas", AtlasFile("ui", "ui.png", Sprite("button.png", 0, 0, 8, 8)));
+    data.Write("ui.png", RgbPng(16, 16));
+    Scan();
+    LoadAtlases("", "");
+    Texture* button = FindTexture("button.png");
+    SetTexture(button);
+    Texture* image = FindTexture("ui.png");
+    UnloadAtlas(FindAtlas("ui"));
+    EXPECT_EQ(button->atlas, nullptr);
+    EXPECT_EQ(button->rendererId, -1);
+    EXPECT_EQ(image->rendererId, -1);
+    EXPECT_EQ(FindTexture("ui.png"), image);
+    EXPECT_TRUE(GetAtlasList().empty());
+}
+
+TEST_F(TextureManagerTest, FindAtlasVariantTriesTheLoadedSuffixFirst) {
+    data.Write("textures.atlases", "TextureAtlases = {ui.atlas, hud.atlas}\n");
+    data.Write("ui_88.atlas", AtlasFile("ui_88", "ui.png", ""));
+    data.Write("hud.atlas", AtlasFile("hud", "ui.png", ""));
+    data.Write("ui.png", RgbPng(16, 16));
+    Scan();
+    LoadAtlases("_88", "");
+    EXPECT_EQ(FindAtlasVariant("ui.atlas"), FindAtlas("ui_88"));
+    EXPECT_EQ(FindAtlasVariant("hud.atlas"), FindAtlas("hud"));
+    EXPECT_NE(FindAtlas("hud"), nullptr);
+    EXPECT_EQ(FindAtlasVariant("none.atlas"), nullptr);
+}
+
+TEST_F(TextureManagerTest, HitMaskOneBitPerPairOfPixels) {
+    // Alpha 0, 0, 0, 9, 0 in one row: pairs (0,1) empty, (2,3) set, (4,4) empty.
+    std::vector<uint8_t> rgba(5 * 4, 0);
+    rgba[3 * 4 + 3] = 9;
+    data.Write("mask.png", EncodePNG({5, 1, PNG_COLOR_TYPE_RGBA, 8, false, rgba, {}, {}}));
+    Scan();
+    AddHitMaskName("mask.png");
+    Texture* texture = FindTexture("mask.png");
+    LoadTexture(texture);
+    ASSERT_EQ(texture->hitMask.size(), 1u);
+    EXPECT_EQ(texture->hitMask[0], 0x02);
+}

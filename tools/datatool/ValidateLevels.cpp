@@ -1,0 +1,248 @@
+// Level packs, their map files and the level lint of `datatool validate`.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/FileSystem.h"
+#include "engine/core/StringTable.h"
+#include "engine/core/StringUtils.h"
+#include "tools/datatool/Commands.h"
+#include "tools/datatool/ValidateContext.h"
+
+namespace {
+
+struct LevelCell {
+    bool Hole = false;
+    bool Playable = false;
+    int Colour = -1;  // fixed colour index, -1 for random, wildcard or empty
+    bool Wildcard = false;
+};
+
+std::vector<std::vector<std::string>> FieldTokens(const std::string& field) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> lines;
+    SplitLines(field, lines);
+    for (std::string line : lines) {
+        TrimLeft(TrimRight(line));
+        std::vector<std::string> tokens;
+        ParseStringList(line, tokens);
+        tokens.erase(std::remove(tokens.begin(), tokens.end(), std::string()), tokens.end());
+        rows.push_back(tokens);
+    }
+    return rows;
+}
+
+// The kind rules of the cell descriptor: "-" hole, "a" wildcard, "b" empty, "0" random, else a digit.
+LevelCell ReadToken(ValidateContext& context, const std::string& file, const std::string& token,
+                    size_t colours) {
+    LevelCell cell;
+    auto has = [&token](char c) { return token.find(c) != std::string::npos; };
+    if (has('-')) {
+        cell.Hole = true;
+        if (token != "-") context.Fail(file, "the hole \"" + token + "\" carries a payload the game drops");
+        return cell;
+    }
+    cell.Playable = true;
+    if (has('a')) {
+        cell.Wildcard = true;
+    } else if (has('b')) {
+    } else if (has('0')) {
+    } else if (!token.empty() && token[0] >= '1' && token[0] <= '9') {
+        cell.Colour = token[0] - '1';
+        if (size_t(cell.Colour) >= colours)
+            context.Fail(file, "the cell \"" + token + "\" names colour " + token.substr(0, 1) +
+                                   " outside the Subset");
+    } else {
+        context.Fail(file, "the cell \"" + token + "\" gives no chip and no hole");
+        cell.Playable = false;
+    }
+    return cell;
+}
+
+void CheckTutorialStep(ValidateContext& context, const std::string& file, const std::vector<int>& step,
+                       const std::vector<std::vector<LevelCell>>& grid) {
+    if (step.size() < 2 || step[0] < 0 || step[0] > 7 || step[1] < 0 || step[1] > 7) return;  // a free step
+    if (step.size() % 2 != 0 || step.size() < 6) {
+        context.Fail(file, "a tutorial chain needs three or more (row, column) pairs");
+        return;
+    }
+    int colour = -1;
+    for (size_t i = 0; i < step.size(); i += 2) {
+        int r = step[i], c = step[i + 1];
+        if (r < 0 || r > 7 || c < 0 || c > 7)
+            return context.Fail(file, "a tutorial cell lies outside the field");
+        if (i > 0 && (std::abs(r - step[i - 2]) > 1 || std::abs(c - step[i - 1]) > 1 ||
+                      (r == step[i - 2] && c == step[i - 1])))
+            return context.Fail(file, "tutorial cells must follow each other as neighbours");
+        const LevelCell& cell = grid[size_t(r)][size_t(c)];
+        if (cell.Wildcard) continue;
+        if (cell.Colour < 0)
+            return context.Fail(file, "a tutorial chain must run over fixed chips of one colour");
+        if (colour >= 0 && cell.Colour != colour) return context.Fail(file, "a tutorial chain mixes colours");
+        colour = cell.Colour;
+    }
+}
+
+struct LevelRecord {
+    std::string SetName;
+    std::vector<std::string> Subset;
+    int Mode = -1;
+};
+
+void CheckLevelSprites(ValidateContext& context, const std::string& file, const LevelRecord& level) {
+    for (const std::string& s : level.Subset)
+        if (!context.Sprites.count(level.SetName + s))
+            context.Fail(file, "no chip sprite \"" + level.SetName + s + "\"");
+    for (const char* s : {"a", "b"})
+        if (!context.Sprites.count(level.SetName + s))
+            context.Fail(file, "no chip sprite \"" + level.SetName + s + "\"");
+    for (const char* f : {"f0", "f1", "f2", "f3", "fs"})
+        context.RequireTexture(file, level.SetName + f + ".png");
+}
+
+void CheckGoal(ValidateContext& context, const std::string& file, const DescFile& level, int mode,
+               int layered) {
+    int complete = 0, silver = 0, gold = 0, moves = 0;
+    float time = 0.0f;
+    level.GetInt("CompleteScore", complete);
+    level.GetInt("SilverScore", silver);
+    level.GetInt("GoldScore", gold);
+    level.GetInt("FullMoves", moves);
+    level.GetFloat("FullTime", time);
+    if (complete <= 0 || silver <= 0 || gold <= 0)
+        context.Fail(file, "the three star thresholds must be above 0");
+    if (moves <= 0 && time <= 0)
+        context.Fail(file, "needs a move limit (FullMoves) or a time limit (FullTime)");
+    if (mode < 0 || mode > 4) context.Fail(file, "\"Mode\" must be 0 to 4");
+    if (mode == 1 && layered == 0) context.Fail(file, "a TileLayers level needs tiles with layers");
+    std::vector<int> chips, bonuses;
+    level.GetIntList("ChipsToCut", chips);
+    level.GetIntList("BonusesToCut", bonuses);
+    bool target = false;
+    for (int v : chips) target = target || v > 0;
+    for (int v : bonuses) target = target || v > 0;
+    if (mode == 2 && !target) context.Fail(file, "a Collect level needs ChipsToCut or BonusesToCut");
+}
+
+void CheckLevel(ValidateContext& context, const std::string& file,
+                const std::set<std::string>& tutorialKeys) {
+    DescFile doc, level;
+    std::string tag;
+    if (!context.ReadDesc(file, true, doc)) return;
+    if (!doc.NextBlock(tag, level) || tag != "<Level>")
+        return context.Fail(file, "the first block must be \"<Level>\"");
+    LevelRecord record;
+    level.GetString("SetName", record.SetName);
+    level.GetStringList("Subset", record.Subset);
+    level.GetInt("Mode", record.Mode);
+    std::vector<int> random;
+    level.GetIntList("Random", random);
+    if (record.Subset.empty() || record.Subset.size() > 9)
+        context.Fail(file, "\"Subset\" needs 1 to 9 colours");
+    if (random.size() != record.Subset.size())
+        context.Fail(file, "\"Random\" needs one weight per Subset entry");
+    CheckLevelSprites(context, file, record);
+    std::string field;
+    level.GetString("Field", field);
+    auto rows = FieldTokens(field);
+    if (rows.size() > 8) context.Fail(file, "the field has more than 8 rows");
+    std::vector<std::vector<LevelCell>> grid(8, std::vector<LevelCell>(8));
+    int layered = 0, playable = 0;
+    for (size_t r = 0; r < rows.size() && r < 8; ++r) {
+        if (rows[r].size() > 8) context.Fail(file, "row " + std::to_string(r + 1) + " has more than 8 cells");
+        for (size_t c = 0; c < rows[r].size() && c < 8; ++c) {
+            grid[r][c] = ReadToken(context, file, rows[r][c], record.Subset.size());
+            playable += grid[r][c].Playable;
+            layered += rows[r][c].find_first_of("wxy") != std::string::npos;
+        }
+    }
+    if (playable < 3) context.Fail(file, "the field has fewer than three playable cells");
+    CheckGoal(context, file, level, record.Mode, layered);
+    std::string base = file.substr(0, file.size() - 4);
+    for (int n = 1;; ++n) {
+        std::vector<int> step;
+        if (!level.GetIntList("Tutorial" + std::to_string(n), step) || step.empty()) break;
+        CheckTutorialStep(context, file, step, grid);
+        if (!tutorialKeys.count(base + "_Tutorial" + std::to_string(n)))
+            context.Fail(file, "tutorial step " + std::to_string(n) + " has no text \"" + base + "_Tutorial" +
+                                   std::to_string(n) + "\" in tutorial.txt");
+    }
+}
+
+std::set<std::string> TutorialKeys(ValidateContext& context) {
+    std::string bytes;
+    std::set<std::string> keys;
+    if (!ReadWholeFile(context.DataDir + "/tutorial.txt", bytes)) return keys;
+    std::u16string wide;
+    BytesToWideText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wide, false);
+    std::vector<StringTableEntry> entries;
+    ParseStringTable(wide, entries);
+    for (const auto& e : entries) keys.insert(e.first);
+    return keys;
+}
+
+void CheckPack(ValidateContext& context, const DescFile& pack, size_t index) {
+    std::string name;
+    int type = 0, levels = 0;
+    pack.GetString("Name", name);
+    pack.GetInt("Type", type);
+    pack.GetInt("LevelsNum", levels);
+    if (index == 0 && type != 0) context.Fail("levelpacks.desc", "the first pack must be of Type 0");
+    if (levels != 6) context.Fail("levelpacks.desc", name + ": packs hold six levels");
+    if (name != "level" + std::string(index < 9 ? "0" : "") + std::to_string(index + 1))
+        context.Fail("levelpacks.desc", "pack " + std::to_string(index + 1) + " must be named level" +
+                                            (index < 9 ? "0" : "") + std::to_string(index + 1));
+    context.Require("levelpacks.desc", name + ".m", "map file");
+    for (int n = 1; n <= levels; ++n)
+        context.Require("levelpacks.desc", name + (n < 10 ? "0" : "") + std::to_string(n) + ".lvl", "level");
+}
+
+}  // namespace
+
+void ValidateLevels(ValidateContext& context) {
+    DescFile packs;
+    if (context.ReadDesc("levelpacks.desc", true, packs)) {
+        std::string tag;
+        DescFile pack;
+        size_t count = 0;
+        while (packs.NextBlock(tag, pack))
+            if (tag == "<LevelPack>") CheckPack(context, pack, count++);
+        if (count == 0) context.Fail("levelpacks.desc", "holds no \"<LevelPack>\"");
+    }
+    context.Require("first launch", "level0101.lvl", "level");
+    std::set<std::string> keys = TutorialKeys(context);
+    for (const std::string& file : context.Files)
+        if (GetFileExtension(file) == "lvl") CheckLevel(context, file, keys);
+}
+
+// Every control the code looks up by name must be in its layout, with a texture the data holds.
+void ValidateLayouts(ValidateContext& context) {
+    struct Layout {
+        const char* File;
+        std::vector<const char*> Controls;
+    };
+    const Layout layouts[] = {
+        {"titlescreen.desc", {"game_logo", "loading_mount", "loading_edge1", "loading_edge2", "loading"}},
+    };
+    for (const Layout& layout : layouts) {
+        DescFile doc;
+        if (!context.ReadDesc(layout.File, true, doc)) continue;
+        std::set<std::string> names;
+        std::string tag;
+        DescFile control;
+        while (doc.NextBlock(tag, control)) {
+            if (tag != "<GUIControl>") continue;
+            std::string name, texture;
+            control.GetString("Name", name);
+            names.insert(name);
+            if (control.GetString("Texture", texture))
+                context.RequireTexture(std::string(layout.File) + " " + name, texture);
+            std::vector<float> rect;
+            if (!control.GetFloatList("Rect", rect) || rect.size() != 4)
+                context.Fail(layout.File, name + ": \"Rect\" needs four numbers");
+        }
+        for (const char* name : layout.Controls)
+            if (!names.count(name))
+                context.Fail(layout.File, std::string("the code asks for the control \"") + name + "\"");
+    }
+}
