@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageDecoder.h"
 #include "engine/graphics/Texture.h"
 
@@ -100,6 +101,7 @@ void RendererOpenGL::BindTexture(Texture* texture, int) {
 void RendererOpenGL::BindTexture(Texture* texture) {
     int id = texture ? EffectiveRendererId(texture) : -1;
     glBindTexture(GL_TEXTURE_2D, id == -1 ? NoTextureName : NameOf(id));
+    NoteTextureBound(id);
 }
 
 int RendererOpenGL::CreateTexture(int width, int height, const void* pixels, PixelFormat format,
@@ -115,6 +117,7 @@ void RendererOpenGL::Upload(int name, int width, int height, const void* pixels,
                             TextureWrap wrap, bool mipmap) {
     if (name == -1) return;
     glBindTexture(GL_TEXTURE_2D, NameOf(name));
+    NoteTextureBound(name);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmap ? GL_TRUE : GL_FALSE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -133,6 +136,8 @@ void RendererOpenGL::DeleteTexture(Texture* texture) {
     if (texture->rendererId != -1) {
         GLuint name = NameOf(texture->rendererId);
         glDeleteTextures(1, &name);
+        // GL drops the binding of a deleted name.
+        InvalidateTextureCache();
     }
     texture->rendererId = -1;
 }

@@ -276,9 +276,8 @@ void FieldCell::Parse(const std::string& token) {
     }
     TileLayers = ParseTileLayers(token);
     size_t at = FindFirstOf(token, "fgnhi");
-    if (at != std::string::npos) {
-        SetObstacle(ObstacleNameFor(token[at]));
-        if (!Obstacle) return;
+    if (at != std::string::npos) SetObstacle(ObstacleNameFor(token[at]));
+    if (Obstacle) {
         int hitPoints = ReadNumberAfter(token, at);
         Obstacle->HitPoints = hitPoints > 0 ? hitPoints : 1;
         if (Obstacle->IsDynamic()) ReadPace(token, *Obstacle);

@@ -256,3 +256,23 @@ TEST_F(GraphicsTest, AtlasMemberBindsItsAtlasImage) {
     EXPECT_EQ(image->rendererId, 5);
     member->atlas = nullptr;
 }
+
+TEST_F(GraphicsTest, BindOrUploadElsewhereDoesNotFoolTheCache) {
+    Texture* a = GetOrCreateTexture("a.png");
+    Texture* b = GetOrCreateTexture("b.png");
+    a->rendererId = renderer.CreateTexture(8, 8, nullptr, PixelFormat::RGBA, TextureWrap::Clamp, false);
+    b->rendererId = renderer.CreateTexture(8, 8, nullptr, PixelFormat::RGBA, TextureWrap::Clamp, false);
+    SetTexture(a);
+    ASSERT_EQ(renderer.boundTextureId, a->rendererId);
+    // A direct bind, as the particle adapter does.
+    renderer.BindTexture(b);
+    SetTexture(a);
+    EXPECT_EQ(renderer.boundTextureId, a->rendererId);
+    // An upload binds the new name.
+    renderer.CreateTexture(8, 8, nullptr, PixelFormat::RGBA, TextureWrap::Clamp, false);
+    SetTexture(a);
+    EXPECT_EQ(renderer.boundTextureId, a->rendererId);
+    int binds = renderer.CountCalls("BindTexture");
+    SetTexture(a);
+    EXPECT_EQ(renderer.CountCalls("BindTexture"), binds);
+}

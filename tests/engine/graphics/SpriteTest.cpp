@@ -96,6 +96,24 @@ TEST_F(SpriteTest, ColourParsing) {
     }
 }
 
+TEST_F(SpriteTest, SizeSuffixVariantChosenOverThePlainTexture) {
+    Texture* plain = GetOrCreateTexture("chip.png");
+    Texture* large = GetOrCreateTexture("chip_98.png");
+    GetOrCreateTexture("gem.png");
+    Texture* gemWebp = GetOrCreateTexture("gem_98.webp");
+    Sprite chip(DescFile("Texture = chip.png\n"));
+    Sprite gem(DescFile("Texture = gem.png\n"));
+    Sprite star(DescFile("Texture = star.png\n"));
+    EXPECT_EQ(chip.texture, plain);
+    EXPECT_EQ(chip.ResolveTexture("_98"), large);
+    EXPECT_EQ(chip.texture, large);
+    EXPECT_EQ(gem.ResolveTexture("_98"), gemWebp);
+    EXPECT_EQ(chip.ResolveTexture("_131"), nullptr);
+    EXPECT_EQ(chip.texture, plain);
+    EXPECT_EQ(star.ResolveTexture("_98"), nullptr);
+    EXPECT_EQ(star.texture, nullptr);
+}
+
 TEST_F(SpriteTest, LoadsScrambledFileSortedByNameFirstOneWins) {
     std::string text =
         "<Sprite>\n{\nName = zeta\nTime = 100\n}\n"

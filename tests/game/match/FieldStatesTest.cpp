@@ -344,3 +344,24 @@ TEST_F(MatchTest, ReleasedTutorialChainAdvancesToTheNextStepAfterItsFall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchTest, IdleHintAppearsAfter2500MsOnlyInRefillingLevels) {
+    for (int mode : {LevelMode::Score, LevelMode::ClearField}) {
+        SetUp();
+        StartLevel(
+            LevelText("Subset = a, b, c\nRandom = 1, 1, 1\nFullMoves = 10\nCompleteScore = 100000\nMode = " +
+                          std::to_string(mode),
+                      MixedRows()));
+        field->SetState(FieldState::Play);
+        ASSERT_FALSE(field->Candidates.empty());
+        field->RunUntil(2500.0f);
+        EXPECT_EQ(field->HintIndex, -1) << mode;
+        field->RunUntil(2510.0f);
+        EXPECT_EQ(field->HintIndex >= 0, mode == LevelMode::Score) << mode;
+        TearDown();
+    }
+}
+
+}  // namespace
