@@ -5,6 +5,8 @@
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 
 std::vector<std::unique_ptr<Font>> FontList;
@@ -129,7 +131,10 @@ void Font::ParsePage(const std::string& line) {
     immediate_.emplace_back();
     deferred_.emplace_back();
     // Binding loads the page now, so its uv transform is known before the first text.
-    if (page) SetTexture(page);
+    if (page && ActiveRenderer) {
+        SetTexture(page);
+        page->UpdateUV();
+    }
 }
 
 void Font::ParseChar(const std::string& line) {

@@ -5,8 +5,6 @@
 #include "engine/graphics/Geometry.h"
 #include "game/match/SoundCues.h"  // the random cue pickers
 
-class Sprite;
-class Texture;
 struct ObstacleDesc;
 struct FieldCell;
 
@@ -18,9 +16,9 @@ class FieldHooks {
 public:
     virtual ~FieldHooks() = default;
 
-    // Sounds, by file name ("level_goal.ogg").
-    virtual void PlaySound(const std::string& /*name*/) {}
-    virtual void PlaySoundDelayed(const std::string& /*name*/, float /*delayMs*/) {}
+    // Sounds by file name ("level_goal.ogg"), loaded on first use; by default through the sound manager.
+    virtual void PlaySound(const std::string& name);
+    virtual void PlaySoundDelayed(const std::string& name, float delayMs);
     virtual void PlaySoundCueNumber(int /*cue*/) {}
 
     // Game effects.
@@ -52,11 +50,6 @@ public:
     // Reassigns the chip sprite sets to the colours; the default draws the same numbers a real
     // reassignment does (the first setCount - 2 entries, wildcard and hidden sets stay).
     virtual void ShuffleChipSprites(int setCount);
-
-    // Sprites by name for the obstacle descriptions.
-    virtual Sprite* FindSprite(const std::string& /*name*/) { return nullptr; }
-    virtual int SpritePeriod(const Sprite* /*sprite*/) { return 0; }
-    virtual Texture* SpriteFrame(const Sprite* /*sprite*/, int /*timeMs*/, RectF& /*uv*/) { return nullptr; }
 
     // Heads-up display.
     virtual void ShowScoreStarEffect(int /*tier*/) {}
