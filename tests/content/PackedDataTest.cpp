@@ -18,6 +18,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureAtlas.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/platform/CursorFile.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
 #include "game/match/Obstacle.h"
@@ -89,9 +90,11 @@ TEST_F(PackedDataTest, DataFilesReadBackAsTheirSources) {
     std::string particles;
     ASSERT_TRUE(FileSystemInstance.ReadText("particles.ptc", particles, false));
     EXPECT_EQ(particles, ReadSource("data/particles.ptc"));
-    std::string layout;
-    ASSERT_TRUE(FileSystemInstance.ReadText("titlescreen.desc", layout, true));
-    EXPECT_EQ(layout, ReadSource("layouts/titlescreen.desc"));
+    for (const char* name : {"titlescreen.desc", "gamescene_h.desc", "gamescene_v.desc", "levelgoal.desc"}) {
+        std::string layout;
+        ASSERT_TRUE(FileSystemInstance.ReadText(name, layout, true)) << name;
+        EXPECT_EQ(layout, ReadSource(std::string("layouts/") + name)) << name;
+    }
 }
 
 TEST_F(PackedDataTest, LevelsLoadWithTheirSourceValues) {
@@ -282,6 +285,24 @@ TEST_F(PackedDataTest, SoundsDecode) {
         EXPECT_GT(stereo.size(), 1000u) << name;
         FileSystemInstance.Release(name);
     }
+}
+
+// The platform's cursor reader takes every size of the cursor file with a visible arrow.
+TEST_F(PackedDataTest, CursorReadsInEverySize) {
+    int size = 0;
+    const uint8_t* bytes = FileSystemInstance.ReadFile("cursor.cur", size);
+    ASSERT_NE(bytes, nullptr);
+    for (int side : {32, 48, 64}) {
+        CursorPicture picture;
+        ASSERT_TRUE(ReadCursorFile(bytes, size_t(size), side, picture)) << side;
+        EXPECT_EQ(picture.width, side);
+        int opaque = 0;
+        for (size_t i = 3; i < picture.rgba.size(); i += 4) opaque += picture.rgba[i] > 128;
+        EXPECT_GT(opaque, side * side / 10) << side;
+        EXPECT_LT(picture.hotX, side / 4);
+        EXPECT_LT(picture.hotY, side / 4);
+    }
+    FileSystemInstance.Release("cursor.cur");
 }
 
 }  // namespace

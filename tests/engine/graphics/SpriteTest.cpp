@@ -65,6 +65,17 @@ TEST_F(SpriteTest, InvalidTimeOrSizesShowTheFirstFrame) {
     }
 }
 
+TEST_F(SpriteTest, HugeGridAndPeriodDoNotOverflow) {
+    GetOrCreateTexture("burst.png");
+    Sprite sprite(
+        DescFile("Texture = burst.png\nSizeX = 2147483647\nSizeY = 2147483647\nTime = 2147483647\n"));
+    RectF uv;
+    sprite.GetFrameUV(450, uv);
+    // Frame 450 x SizeX: column 0 of row 450.
+    EXPECT_FLOAT_EQ(uv.x1, 0);
+    EXPECT_FLOAT_EQ(uv.y1, 450.0f / 2147483647.0f);
+}
+
 TEST_F(SpriteTest, DefaultsAndNoTextureLeavesTheRectangle) {
     Sprite sprite(DescFile("Name = lonely\nTexture = nowhere.png\nSizeX =\n"));
     EXPECT_EQ(sprite.SizeX, 1);
