@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/DescFile.h"
@@ -388,4 +389,39 @@ TEST(FXHostShutdownTest, DelayedEffectsLetGoOfTheirEmittersBeforeTheManagerGoes)
         EXPECT_TRUE(host.activeEffects.empty());
     }  // the host's destructor meets no dangling emitter
     DestroyRenderer();
+}
+
+TEST_F(FXHostTest, TexturedEffectDrawsItsScaledQuadOnThePathAndNothingWithoutATexture) {
+    auto* renderer = static_cast<NullRenderer*>(ActiveRenderer);
+    Texture texture("bonus.png");
+    texture.rendererId = 9;
+    FX fx;
+    fx.SetPath({PointF(0, 0), PointF(200, 100)});
+    fx.duration = 1000.0f;
+    fx.timeLeft = 500.0f;
+    fx.size = PointF(20, 10);
+    fx.startScale = 1.0f;
+    fx.endScale = 3.0f;
+    fx.texture = &texture;
+    renderer->ClearCalls();
+    fx.Draw();
+    const RendererCall* strip = renderer->LastCall("DrawTriangleStrip");
+    ASSERT_NE(strip, nullptr);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const Vertex& v : strip->vertices) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    EXPECT_NEAR(maxX - minX, 40.0f, 1e-3f);
+    EXPECT_NEAR(maxY - minY, 20.0f, 1e-3f);
+    EXPECT_NEAR((minX + maxX) / 2, 100.0f, 1e-3f);
+    EXPECT_NEAR((minY + maxY) / 2, 50.0f, 1e-3f);
+    EXPECT_EQ(strip->vertices[0].a, 255);
+
+    fx.texture = nullptr;
+    renderer->ClearCalls();
+    fx.Draw();
+    EXPECT_TRUE(renderer->calls.empty());
 }

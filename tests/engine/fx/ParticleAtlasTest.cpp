@@ -261,3 +261,19 @@ TEST_F(ParticleAtlasTest, EffectFileIsReadFromTheRegistryAndImagesPacked) {
     for (const auto& emitter : manager->GetEmitters()) EXPECT_FALSE(emitter->IsPlaying());
     host.ShutdownParticles();
 }
+
+TEST(ParticleAtlasWithoutRendererTest, PixelsLoadedBeforeTheRendererAreUploadedAtTheFirstDraw) {
+    DestroyRenderer();
+    ActiveRenderer = nullptr;
+    MP_Atlas_WRAP atlas(16, 16, "");
+    EXPECT_EQ(atlas.GetTextureId(), -1);
+    atlas.BeginBatch(1);
+    atlas.AddParticle(UnitQuad(0xFFFFFFFFu));
+    atlas.FlushBatch();  // nothing to draw with, nothing breaks
+    CreateRenderer();
+    auto* renderer = static_cast<NullRenderer*>(ActiveRenderer);
+    atlas.BeginEmitter(MP_Emitter(MP_EmitterDesc()));
+    EXPECT_NE(atlas.GetTextureId(), -1);
+    EXPECT_EQ(renderer->boundTextureId, atlas.GetTextureId());
+    DestroyRenderer();
+}
