@@ -15,7 +15,7 @@ RenderStateBlock RenderState;
 
 namespace {
 
-// What SetTexture last handed to the renderer; NotBound when unknown, so the next bind happens.
+// The name the renderer last bound, whoever asked for it; NotBound when unknown.
 constexpr int NotBound = -2;
 int BoundTextureId = NotBound;
 
@@ -38,6 +38,7 @@ bool IsEmpty(const RectF& rect) {
 }
 
 void ApplyScissor(const RectF& rect) {
+    if (!ActiveRenderer) return;
     if (IsEmpty(rect)) {
         ActiveRenderer->DisableScissor();
     } else {
@@ -188,12 +189,12 @@ void ApplyRenderState() {
 void ChangeBlendMode(BlendMode mode) {
     RenderState.previousBlendMode = RenderState.blendMode;
     RenderState.blendMode = mode;
-    ActiveRenderer->SetBlendMode(mode);
+    if (ActiveRenderer) ActiveRenderer->SetBlendMode(mode);
 }
 
 void RestoreBlendMode() {
     RenderState.blendMode = RenderState.previousBlendMode;
-    ActiveRenderer->SetBlendMode(RenderState.blendMode);
+    if (ActiveRenderer) ActiveRenderer->SetBlendMode(RenderState.blendMode);
 }
 
 void ChangeScissor(const RectF& rect) {
@@ -207,28 +208,32 @@ void RestoreScissor() {
     ApplyScissor(RenderState.scissor);
 }
 
+void NoteTextureBound(int id) {
+    BoundTextureId = id;
+}
+
 void InvalidateTextureCache() {
     CurrentTexture = nullptr;
     BoundTextureId = NotBound;
 }
 
 void SetTexture(Texture* texture) {
+    if (!ActiveRenderer) return;
     if (!texture) {
         ActiveRenderer->BindTexture(nullptr);
         CurrentTexture = nullptr;
-        BoundTextureId = -1;
         return;
     }
-    // The same texture is skipped only while GL still holds the name bound for it: an unload,
-    // a reload or a bind elsewhere changes the id or clears the cache.
+    // The same texture is skipped only while the renderer still holds its name bound: an unload,
+    // a reload, an upload or a bind elsewhere changes one of the two ids.
     if (texture == CurrentTexture && EffectiveRendererId(texture) == BoundTextureId) return;
     if (EffectiveRendererId(texture) == -1) LoadTexture(texture);
     CurrentTexture = texture;
-    BoundTextureId = EffectiveRendererId(texture);
     ActiveRenderer->BindTexture(texture);
 }
 
 void DrawQuad(const QuadCorner corners[4], const RectF& uv, const ColorF colors[4]) {
+    if (!ActiveRenderer) return;
     float u1 = uv.x1, v1 = uv.y1, u2 = uv.x2, v2 = uv.y2;
     if (CurrentTexture) {
         const PointF& scale = CurrentTexture->uvScale;
@@ -294,6 +299,7 @@ void DrawBackground(const PointF& centre, int) {
 }
 
 void DrawTileList(const std::vector<TileQuad>& tiles, const PointF& scale) {
+    if (!ActiveRenderer) return;
     EnsureVertexBuffer(tiles.size() * 6);
     int count = BatchVertexCount(tiles.size());
     uint8_t white[4];
@@ -309,6 +315,7 @@ void DrawTileList(const std::vector<TileQuad>& tiles, const PointF& scale) {
 }
 
 void DrawQuadBatch(const std::vector<FontQuad>& quads, const PointF& scale) {
+    if (!ActiveRenderer) return;
     EnsureVertexBuffer(quads.size() * 6);
     int count = BatchVertexCount(quads.size());
     for (size_t i = 0; count > 0 && i < quads.size(); ++i) {

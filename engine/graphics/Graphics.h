@@ -80,9 +80,11 @@ void RestoreScissor();
 
 // Binds lazily (loading at the first bind) and skips a bind that is already in place.
 void SetTexture(Texture* texture);
-// Forgets the bound texture so that the next SetTexture binds again. Whoever binds or replaces
-// GL textures behind SetTexture's back (direct binds, uploads, atlas reloads) calls this.
+// Forgets the bound texture so that the next SetTexture binds again (atlas reloads, deletes).
 void InvalidateTextureCache();
+// Renderers report every texture name they bind (binds and uploads, -1 for none), so a bind
+// made behind SetTexture's back is never mistaken for the current texture's.
+void NoteTextureBound(int id);
 
 // Corners and colours in the order top-left, top-right, bottom-left, bottom-right.
 void DrawQuad(const QuadCorner corners[4], const RectF& uv, const ColorF colors[4]);

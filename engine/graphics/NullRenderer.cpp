@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
 
 namespace {
@@ -50,6 +51,7 @@ void NullRenderer::EndFrame() {
 
 void NullRenderer::BindTexture(Texture* texture) {
     boundTextureId = texture ? EffectiveRendererId(texture) : -1;
+    NoteTextureBound(boundTextureId);
     Record("BindTexture").ints = {boundTextureId};
 }
 
@@ -70,6 +72,7 @@ int NullRenderer::CreateTexture(int width, int height, const void* pixels, Pixel
     }
     // Uploading binds the new name, as GL does.
     boundTextureId = id;
+    NoteTextureBound(id);
     Record("CreateTexture").ints = {width,  height, static_cast<int>(format), static_cast<int>(wrap),
                                     mipmap, id};
     return id;
@@ -80,6 +83,7 @@ void NullRenderer::DeleteTexture(Texture* texture) {
     if (!texture || texture->atlas) return;
     auto found = textures.find(texture->rendererId);
     if (found != textures.end()) found->second.deleted = true;
+    InvalidateTextureCache();
     calls.back().ints = {texture->rendererId};
     texture->rendererId = -1;
 }

@@ -36,7 +36,7 @@ public:
     void Clear(const ColorF& color) override;
     void BeginFrame() override;
     void EndFrame() override;
-    using Renderer::BindTexture;
+    void BindTexture(Texture* texture, int) override { BindTexture(texture); }
     void BindTexture(Texture* texture) override;
     int CreateTexture(int width, int height, const void* pixels, PixelFormat format, TextureWrap wrap,
                       bool mipmap) override;

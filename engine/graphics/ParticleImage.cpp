@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -17,11 +18,11 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
-namespace {
-
-std::unique_ptr<uint8_t[]> DecodeWithStb(const uint8_t* bytes, int size, int& width, int& height) {
+std::unique_ptr<uint8_t[]> DecodeParticleImage(const uint8_t* bytes, size_t size, int& width, int& height) {
+    width = height = 0;
+    if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return nullptr;
     int w = 0, h = 0, components = 0;
-    stbi_uc* decoded = stbi_load_from_memory(bytes, size, &w, &h, &components, 4);
+    stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &components, 4);
     if (!decoded) return nullptr;
     std::unique_ptr<uint8_t[]> out;
     if (ImageSizeAcceptable(w, h)) {
@@ -37,8 +38,6 @@ std::unique_ptr<uint8_t[]> DecodeWithStb(const uint8_t* bytes, int size, int& wi
     return out;
 }
 
-}  // namespace
-
 std::unique_ptr<uint8_t[]> LoadParticleImage(const std::string& name, int& width, int& height) {
     width = height = 0;
     const std::string webpName = ToWebpFileName(name);
@@ -51,7 +50,7 @@ std::unique_ptr<uint8_t[]> LoadParticleImage(const std::string& name, int& width
     }
     const uint8_t* bytes = FileSystemInstance.ReadFile(name, size);
     if (!bytes) return nullptr;
-    std::unique_ptr<uint8_t[]> pixels = DecodeWithStb(bytes, size, width, height);
+    std::unique_ptr<uint8_t[]> pixels = DecodeParticleImage(bytes, static_cast<size_t>(size), width, height);
     FileSystemInstance.Release(name);
     return pixels;
 }

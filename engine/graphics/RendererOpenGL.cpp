@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageDecoder.h"
 #include "engine/graphics/Texture.h"
 
@@ -100,6 +101,7 @@ void RendererOpenGL::BindTexture(Texture* texture, int) {
 void RendererOpenGL::BindTexture(Texture* texture) {
     int id = texture ? EffectiveRendererId(texture) : -1;
     glBindTexture(GL_TEXTURE_2D, id == -1 ? NoTextureName : NameOf(id));
+    NoteTextureBound(id);
 }
 
 int RendererOpenGL::CreateTexture(int width, int height, const void* pixels, PixelFormat format,
@@ -115,6 +117,7 @@ void RendererOpenGL::Upload(int name, int width, int height, const void* pixels,
                             TextureWrap wrap, bool mipmap) {
     if (name == -1) return;
     glBindTexture(GL_TEXTURE_2D, NameOf(name));
+    NoteTextureBound(name);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmap ? GL_TRUE : GL_FALSE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -133,6 +136,8 @@ void RendererOpenGL::DeleteTexture(Texture* texture) {
     if (texture->rendererId != -1) {
         GLuint name = NameOf(texture->rendererId);
         glDeleteTextures(1, &name);
+        // GL drops the binding of a deleted name.
+        InvalidateTextureCache();
     }
     texture->rendererId = -1;
 }
@@ -315,14 +320,10 @@ void RendererOpenGL::DrawTriangles(const Vertex* vertices, int vertexCount, int)
     glDrawArrays(GL_TRIANGLES, 0, vertexCount);
 }
 
-void RendererOpenGL::CopyScreenToTexture(int width, int height, int textureId, bool mipmap) {
-    if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return;
-    size_t rowBytes = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(height), 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    // GL's rows run bottom-up; textures here run top-down.
+namespace {
+
+// GL's rows run bottom-up; textures and screenshots here run top-down.
+void FlipRows(std::vector<uint8_t>& pixels, size_t rowBytes, int height) {
     std::vector<uint8_t> row(rowBytes);
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
         uint8_t* a = pixels.data() + rowBytes * static_cast<size_t>(top);
@@ -331,5 +332,28 @@ void RendererOpenGL::CopyScreenToTexture(int width, int height, int textureId, b
         std::memcpy(a, b, rowBytes);
         std::memcpy(b, row.data(), rowBytes);
     }
+}
+
+void ReadRGBA(int x, int y, int width, int height, std::vector<uint8_t>& pixels) {
+    size_t rowBytes = static_cast<size_t>(width) * 4;
+    pixels.assign(rowBytes * static_cast<size_t>(height), 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    FlipRows(pixels, rowBytes, height);
+}
+
+}  // namespace
+
+void RendererOpenGL::ReadScreenPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) {
+    rgba.clear();
+    if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return;
+    ReadRGBA(x, GetHeight() - y - height, width, height, rgba);
+}
+
+void RendererOpenGL::CopyScreenToTexture(int width, int height, int textureId, bool mipmap) {
+    if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return;
+    std::vector<uint8_t> pixels;
+    ReadRGBA(0, 0, width, height, pixels);
     Upload(textureId, width, height, pixels.data(), PixelFormat::RGBA, TextureWrap::Clamp, mipmap);
 }

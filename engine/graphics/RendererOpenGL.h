@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/Renderer.h"
 
@@ -47,6 +49,8 @@ public:
     void CopyScreenToTexture(int width, int height, int textureId, bool mipmap) override;
 
     const std::string& GetExtensions() const { return extensions_; }
+    // RGBA of a screen rectangle, rows top-down from its top edge (screenshots and tests).
+    void ReadScreenPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba);
 
     // Tests only: report no NPOT support even where the driver has it, so that the
     // power-of-two padding runs on drivers (Mesa) that would not need it.

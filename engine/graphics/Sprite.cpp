@@ -48,13 +48,11 @@ void Sprite::GetFrameUV(int timeMs, RectF& uv) const {
         uv = RectF(0.0f, 0.0f, 1.0f, 1.0f);
         return;
     }
-    int frame = 0;
-    if (Time > 0 && timeMs > 0) {
-        long long frames = static_cast<long long>(SizeX) * SizeY;
-        frame = static_cast<int>((timeMs % Time) * frames / Time);
-    }
-    int column = frame % SizeX;
-    int row = frame / SizeX;
+    // Wide enough for any grid and period a file can name.
+    __int128 frame = 0;
+    if (Time > 0 && timeMs > 0) frame = static_cast<__int128>(timeMs % Time) * SizeX * SizeY / Time;
+    int column = static_cast<int>(frame % SizeX);
+    int row = static_cast<int>(frame / SizeX);
     uv.x1 = static_cast<float>(column) / SizeX;
     uv.y1 = static_cast<float>(row) / SizeY;
     uv.x2 = uv.x1 + 1.0f / SizeX;

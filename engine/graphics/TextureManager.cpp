@@ -127,8 +127,6 @@ void LoadPixels(Texture* texture) {
         texture->rendererId =
             ActiveRenderer->CreateTexture(texture->textureWidth, texture->textureHeight, pixels.get(), format,
                                           RenderState.textureWrap, false);
-        // The upload bound the new name.
-        InvalidateTextureCache();
     } else {
         texture->rendererId = -1;
     }

@@ -21,7 +21,7 @@ BackgroundTextureSource backgroundSource = nullptr;
 // An authoring error, reported once per name however often the scene is laid out.
 void LogMissingControl(const std::string& name) {
     static std::set<std::string> reported;
-    if (reported.insert(name).second) DebugLog("layout has no control \"%s\"", name.c_str());
+    if (reported.insert(name).second) DebugLog("layout has no control \"%s\"\n", name.c_str());
 }
 
 bool Contains(const std::string& text, const char* part) {

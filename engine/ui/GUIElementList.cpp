@@ -6,7 +6,16 @@
 
 namespace {
 
-std::vector<GUIElement*> liveElements;
+// The live list owns its elements, also at process exit.
+struct OwnedElements {
+    std::vector<GUIElement*> elements;
+    ~OwnedElements() {
+        for (GUIElement* element : elements) delete element;
+    }
+};
+
+OwnedElements owned;
+std::vector<GUIElement*>& liveElements = owned.elements;
 std::vector<GUIElement*> removalQueue;
 
 bool IsLive(const GUIElement* element) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "game/match/BonusFlights.h"
+
 Field* CurrentField = nullptr;
 float PressHeldTime = 0.0f;
 bool AutoTestEnabled = false;
@@ -22,7 +24,9 @@ bool FieldCell::IsMarked() const {
 Field::Field() = default;
 
 // The cells' obstacles, the meshes and the lists go with their owners.
-Field::~Field() = default;
+Field::~Field() {
+    DropBonusFlights(this);
+}
 
 void Field::GetChainHistograms(std::array<int, 9>& /*unique*/, std::array<int, 9>& /*total*/) {}
 

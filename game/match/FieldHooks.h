@@ -5,8 +5,6 @@
 #include "engine/graphics/Geometry.h"
 #include "game/match/SoundCues.h"  // the random cue pickers
 
-class Sprite;
-class Texture;
 struct ObstacleDesc;
 struct FieldCell;
 
@@ -18,14 +16,15 @@ class FieldHooks {
 public:
     virtual ~FieldHooks() = default;
 
-    // Sounds, by file name ("level_goal.ogg").
-    virtual void PlaySound(const std::string& /*name*/) {}
-    virtual void PlaySoundDelayed(const std::string& /*name*/, float /*delayMs*/) {}
+    // Sounds by file name ("level_goal.ogg"), loaded on first use; by default through the sound manager.
+    virtual void PlaySound(const std::string& name);
+    virtual void PlaySoundDelayed(const std::string& name, float delayMs);
     virtual void PlaySoundCueNumber(int /*cue*/) {}
 
     // Game effects.
     virtual void ClearFieldFX() {}
-    virtual bool IsBonusFXFlying() { return false; }
+    // The default answers from the bonus flights the field itself keeps (BonusFlights.h).
+    virtual bool IsBonusFXFlying();
     virtual void CollectBonusFXTargets(std::vector<PointF>& /*targets*/) {}
     virtual void SpawnTutorialTrail(const std::vector<PointF>& /*points*/, bool /*button*/) {}
     virtual void AddParticleFX(const std::string& /*name*/, int /*layer*/, const PointF& /*at*/,
@@ -33,6 +32,18 @@ public:
     // The chip, bonus and obstacle of a cell flying along the curve a, b, c in durationMs, turning once.
     virtual void AddCellFlight(const FieldCell& /*cell*/, const PointF& /*a*/, const PointF& /*b*/,
                                const PointF& /*c*/, float /*durationMs*/) {}
+    // A bonus flying to its cell; the landing itself is kept by BonusFlights.h.
+    virtual void ShowBonusFlight(const FieldCell& /*target*/, int /*payload*/, const PointF& /*start*/,
+                                 float /*durationMs*/, float /*delayMs*/) {}
+    // Three of these per lightning line, one per obstacle hit; colourKind picks the glow colour.
+    virtual void AddLightningBolt(const PointF& /*start*/, const PointF& /*end*/, float /*segment*/,
+                                  float /*amplitude*/, float /*coreHalfWidth*/, float /*glowHalfWidth*/,
+                                  int /*colourKind*/) {}
+    // The praise for a chain (text left alone when there is none) and the floating score text.
+    virtual void ShowWowMessage(std::u16string& /*text*/, int /*chainLength*/, int /*score*/) {}
+    virtual void ShowWowText(const std::u16string& /*text*/, const PointF& /*at*/) {}
+    // The letter of the "Break Chip " effect of a chip kind; the default reads the level's Subset.
+    virtual char ChipEffectLetter(int kind);
     // The idle "shine" on a chip, placed by the chip's blink offset.
     virtual void SpawnTwinkle(const FieldCell& /*cell*/) {}
     virtual float ScreenHeight() { return 0.0f; }
@@ -40,18 +51,18 @@ public:
     // reassignment does (the first setCount - 2 entries, wildcard and hidden sets stay).
     virtual void ShuffleChipSprites(int setCount);
 
-    // Sprites by name for the obstacle descriptions.
-    virtual Sprite* FindSprite(const std::string& /*name*/) { return nullptr; }
-    virtual int SpritePeriod(const Sprite* /*sprite*/) { return 0; }
-    virtual Texture* SpriteFrame(const Sprite* /*sprite*/, int /*timeMs*/, RectF& /*uv*/) { return nullptr; }
-
     // Heads-up display.
     virtual void ShowScoreStarEffect(int /*tier*/) {}
     virtual void ReleaseActionToggle() {}
+    // The wildcard and fireball bars: from and to in bar lengths (above 1 wraps round).
+    virtual void SetWildcardBar(float /*from*/, float /*to*/, float /*timeLeftMs*/, float /*durationMs*/) {}
+    virtual void SetFireballBar(float /*from*/, float /*to*/, float /*timeLeftMs*/, float /*durationMs*/) {}
 
     // Statistics and achievements.
     virtual void OnObstacleDestroyed(int /*obstacleType*/) {}
     virtual void OnTurnScore(int /*score*/, int /*chainLength*/) {}
+    // counts: per BonusType of the chain's cells, wildcards under 9.
+    virtual void OnChain(int /*chainLength*/, const int* /*counts*/) {}
     virtual void OnInGameActionUsed(int /*action*/) {}
 
     // The player's gold for in-game actions; the settings are saved by the code behind it.

@@ -24,7 +24,8 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-int RoundToFifty(int value) {
+// To the nearest multiple of 50, halves up.
+long long RoundToFifty(long long value) {
     return (value + 25) / 50 * 50;
 }
 
@@ -41,12 +42,13 @@ int At(const std::vector<int>& list, size_t i) {
 }  // namespace
 
 int ChainScore(int chainLength, int removed) {
-    int tile = Gameplay.ScorePerTile.ValueOr(519);
+    long long tile = Gameplay.ScorePerTile.ValueOr(519);
     float multiplier = SelectedTilesMultiplierFor(chainLength);
     // Single precision on purpose: the level thresholds were tuned against these roundings.
     float chainPart = static_cast<float>(chainLength * tile) * multiplier;
-    int rounded = static_cast<int>(std::ceil(chainPart));
-    return (removed - chainLength) * tile + RoundToFifty(rounded);
+    long long rounded = static_cast<long long>(std::ceil(std::min(std::max(chainPart, -1.0e15f), 1.0e15f)));
+    long long score = (removed - chainLength) * tile + RoundToFifty(rounded);
+    return static_cast<int>(std::min<long long>(std::max<long long>(score, -2000000000LL), 2000000000LL));
 }
 
 std::vector<std::string> Level::SplitRowTokens(const std::string& row) {
@@ -77,14 +79,16 @@ void Level::ClearDesc() {
 }
 
 void Level::Normalize() {
-    int sum = 0;
-    for (int weight : RandomWeights) sum += weight;
+    // Colours beyond the Subset have no sprites: their weights are left out.
+    size_t colours = Subset.empty() ? RandomWeights.size() : std::min(RandomWeights.size(), Subset.size());
+    long long sum = 0;
+    for (size_t i = 0; i < colours; ++i) sum += RandomWeights[i];
     Random.clear();
     if (sum > 0) {
-        int running = 0;
-        for (int weight : RandomWeights) {
-            running += weight * 1000 / sum;
-            Random.push_back(running);
+        long long running = 0;
+        for (size_t i = 0; i < colours; ++i) {
+            running += RandomWeights[i] * 1000LL / sum;
+            Random.push_back(static_cast<int>(running));
         }
         Random.back() = 1000;
     } else if (!Subset.empty()) {

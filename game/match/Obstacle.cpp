@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Random.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/graphics/TileSize.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
@@ -67,13 +68,14 @@ const ::Sprite* ObstacleDesc::SpriteFor(int hitPoints) const {
 
 Texture* ObstacleDesc::GetFrame(int hitPoints, float clock, RectF& uv) const {
     const ::Sprite* sprite = SpriteFor(hitPoints);
-    if (!sprite) return nullptr;
-    return GetFieldHooks().SpriteFrame(sprite, static_cast<int>(clock), uv);
+    if (!sprite || !sprite->texture) return nullptr;
+    sprite->GetFrameUV(static_cast<int>(clock), uv);
+    return sprite->texture;
 }
 
 int ObstacleDesc::FirstSpritePeriod() const {
     const ::Sprite* sprite = Sprites.empty() ? Sprite : Sprites.front().first;
-    return sprite ? GetFieldHooks().SpritePeriod(sprite) : 0;
+    return sprite ? sprite->Time : 0;
 }
 
 Obstacle::Obstacle(const ObstacleDesc* desc, FieldCell* cell) : Desc(desc), Cell(cell) {
@@ -242,10 +244,11 @@ void ReadPace(const std::string& token, ::Obstacle& obstacle) {
         obstacle.CounterMode = 0;
         pace = std::atoi(token.c_str());
     }
-    float interval = obstacle.CounterMode == 1 ? static_cast<float>(std::max(1000, pace * 1000))
-                                               : static_cast<float>(std::max(1, pace));
-    float scaled = interval * Gameplay.ObstacleSlowdownFactor;
-    obstacle.CounterStart = static_cast<int>(scaled);
+    // Wide enough that a huge pace in a level file cannot overflow.
+    long long interval =
+        obstacle.CounterMode == 1 ? std::max(1000LL, pace * 1000LL) : std::max(1LL, 1LL * pace);
+    float scaled = static_cast<float>(interval) * Gameplay.ObstacleSlowdownFactor;
+    obstacle.CounterStart = scaled < 2.0e9f ? static_cast<int>(scaled) : 2000000000;
     obstacle.Counter = scaled;
 }
 
@@ -273,9 +276,8 @@ void FieldCell::Parse(const std::string& token) {
     }
     TileLayers = ParseTileLayers(token);
     size_t at = FindFirstOf(token, "fgnhi");
-    if (at != std::string::npos) {
-        SetObstacle(ObstacleNameFor(token[at]));
-        if (!Obstacle) return;
+    if (at != std::string::npos) SetObstacle(ObstacleNameFor(token[at]));
+    if (Obstacle) {
         int hitPoints = ReadNumberAfter(token, at);
         Obstacle->HitPoints = hitPoints > 0 ? hitPoints : 1;
         if (Obstacle->IsDynamic()) ReadPace(token, *Obstacle);

@@ -4,7 +4,7 @@
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
-#include "game/match/FieldHooks.h"
+#include "engine/graphics/Sprite.h"
 #include "game/match/Obstacle.h"
 
 void ObstacleDesc::Read(const DescFile& record) {
@@ -15,9 +15,8 @@ void ObstacleDesc::Read(const DescFile& record) {
     record.GetInt("MoveTime", MoveTime);
     // A move of no time would divide its progress by zero.
     MoveTime = std::max(1, MoveTime);
-    FieldHooks& hooks = GetFieldHooks();
     std::string spriteName;
-    if (record.GetString("Sprite", spriteName)) Sprite = hooks.FindSprite(spriteName);
+    if (record.GetString("Sprite", spriteName)) Sprite = FindSprite(spriteName);
     record.GetString("HitSound", HitSound);
     record.GetString("DieSound", DieSound);
     record.GetString("MoveSound", MoveSound);
@@ -26,7 +25,7 @@ void ObstacleDesc::Read(const DescFile& record) {
     record.GetStringList("Sprites", names);
     record.GetIntList("SpritesHP", hitPoints);
     size_t pairs = std::min(names.size(), hitPoints.size());
-    for (size_t i = 0; i < pairs; ++i) AddSpritePair(hooks.FindSprite(names[i]), hitPoints[i]);
+    for (size_t i = 0; i < pairs; ++i) AddSpritePair(FindSprite(names[i]), hitPoints[i]);
 }
 
 void AddObstacleDesc(const DescFile& record) {
@@ -46,7 +45,7 @@ void LoadObstacleDescsFromText(const std::string& text) {
 bool LoadObstacleDescs(const std::string& fileName) {
     std::string text;
     if (!FileSystemInstance.ReadText(fileName, text, true)) {
-        DebugLog("%s missing: no obstacles", fileName.c_str());
+        DebugLog("%s missing: no obstacles\n", fileName.c_str());
         return false;
     }
     LoadObstacleDescsFromText(text);

@@ -215,34 +215,116 @@ void ValidateLevels(ValidateContext& context) {
         if (GetFileExtension(file) == "lvl") CheckLevel(context, file, keys);
 }
 
+namespace {
+
+// The controls the game scene looks up in its "gamescene" group.
+std::vector<std::string> GameSceneControls() {
+    std::vector<std::string> names = {"mount_up",
+                                      "mount_down",
+                                      "pause",
+                                      "pause_hl",
+                                      "booster_info_button",
+                                      "booster_info_button_hl",
+                                      "buy_button",
+                                      "buy_button_hl",
+                                      "tp_mount",
+                                      "tp_mount_time",
+                                      "tp_green",
+                                      "tp_yellow",
+                                      "tp_red",
+                                      "tp_edge1",
+                                      "tp_edge2",
+                                      "rect_goal",
+                                      "rect_tile_text",
+                                      "goal_target",
+                                      "goal_tick",
+                                      "goal_chipb",
+                                      "goal_chipc",
+                                      "rect_chip_text",
+                                      "rect_chip1_1",
+                                      "scp_mount",
+                                      "scp_green",
+                                      "scp_edge1",
+                                      "scp_edge2",
+                                      "scp_stick1",
+                                      "star1",
+                                      "star2",
+                                      "star3",
+                                      "booster_frame",
+                                      "booster_mount",
+                                      "bonus_wildcard",
+                                      "bp",
+                                      "bp_edge1",
+                                      "bp_edge2",
+                                      "bp_glow1",
+                                      "bp_glow2",
+                                      "bonus_bomb",
+                                      "bp_bomb",
+                                      "bp_bomb_edge1",
+                                      "bp_bomb_edge2",
+                                      "bp_bomb_glow1",
+                                      "bp_bomb_glow2",
+                                      "rect_money",
+                                      "money_gold",
+                                      "mount_down_coins",
+                                      "ingame_mount"};
+    for (int i = 0; i < 6; ++i) names.push_back("rect_score" + std::to_string(i));
+    for (int i = 0; i < 4; ++i) names.push_back("goal_tile" + std::to_string(i));
+    for (int i = 1; i <= 9; ++i) names.push_back("goal_chip" + std::to_string(i));
+    for (int i : {1, 2, 3, 4, 5, 8, 9, 13, 14}) names.push_back("goal_bonus" + std::to_string(i));
+    for (int k = 0; k < 3; ++k)
+        for (const char* prefix :
+             {"rect_ingame", "rect_ingame_mount", "rect_ingame_cost", "rect_booster", "rect_booster_mount"})
+            names.push_back(prefix + std::to_string(k));
+    for (int n = 1; n <= 3; ++n)
+        for (int k = 1; k <= n; ++k)
+            names.push_back("rect_tile_" + std::to_string(n) + "_" + std::to_string(k));
+    for (int n = 1; n <= 6; ++n)
+        for (int k = 1; k <= n; ++k)
+            names.push_back("rect_chip" + std::to_string(n) + "_" + std::to_string(k));
+    return names;
+}
+
+std::vector<std::string> LevelGoalControls() {
+    std::vector<std::string> names = {"ls_mount",          "ls_game_mode_mount", "rect_ls_goal",
+                                      "ls_tutorial_mount", "ls_avatar",          "rect_ls_tutorial"};
+    for (int m = 0; m < 5; ++m) {
+        names.push_back("ls_game_mode_" + std::to_string(m));
+        names.push_back("ls_game_timemode_" + std::to_string(m));
+    }
+    return names;
+}
+
+void CheckLayout(ValidateContext& context, const std::string& file, const std::vector<std::string>& wanted) {
+    DescFile doc;
+    if (!context.ReadDesc(file, true, doc)) return;
+    std::set<std::string> names;
+    std::string tag;
+    DescFile control;
+    while (doc.NextBlock(tag, control)) {
+        if (tag != "<GUIControl>") continue;
+        std::string name, texture;
+        control.GetString("Name", name);
+        names.insert(name);
+        if (control.GetString("Texture", texture)) context.RequireTexture(file + " " + name, texture);
+        std::vector<float> rect;
+        if (!control.GetFloatList("Rect", rect) || rect.size() != 4)
+            context.Fail(file, name + ": \"Rect\" needs four numbers");
+        std::string found;
+        if (texture.find("ls_") != std::string::npos || texture.find("res_") != std::string::npos)
+            context.Fail(file, name + ": the texture name \"" + texture + "\" would stay loaded for ever");
+    }
+    for (const std::string& name : wanted)
+        if (!names.count(name)) context.Fail(file, "the code asks for the control \"" + name + "\"");
+}
+
+}  // namespace
+
 // Every control the code looks up by name must be in its layout, with a texture the data holds.
 void ValidateLayouts(ValidateContext& context) {
-    struct Layout {
-        const char* File;
-        std::vector<const char*> Controls;
-    };
-    const Layout layouts[] = {
-        {"titlescreen.desc", {"game_logo", "loading_mount", "loading_edge1", "loading_edge2", "loading"}},
-    };
-    for (const Layout& layout : layouts) {
-        DescFile doc;
-        if (!context.ReadDesc(layout.File, true, doc)) continue;
-        std::set<std::string> names;
-        std::string tag;
-        DescFile control;
-        while (doc.NextBlock(tag, control)) {
-            if (tag != "<GUIControl>") continue;
-            std::string name, texture;
-            control.GetString("Name", name);
-            names.insert(name);
-            if (control.GetString("Texture", texture))
-                context.RequireTexture(std::string(layout.File) + " " + name, texture);
-            std::vector<float> rect;
-            if (!control.GetFloatList("Rect", rect) || rect.size() != 4)
-                context.Fail(layout.File, name + ": \"Rect\" needs four numbers");
-        }
-        for (const char* name : layout.Controls)
-            if (!names.count(name))
-                context.Fail(layout.File, std::string("the code asks for the control \"") + name + "\"");
-    }
+    CheckLayout(context, "titlescreen.desc",
+                {"game_logo", "loading_mount", "loading_edge1", "loading_edge2", "loading"});
+    CheckLayout(context, "gamescene_h.desc", GameSceneControls());
+    CheckLayout(context, "gamescene_v.desc", GameSceneControls());
+    CheckLayout(context, "levelgoal.desc", LevelGoalControls());
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/SoundHostImpl_Null.h"
 #include "engine/core/FileSystem.h"
 #include "tests/engine/audio/FakeSoundHost.h"
 #include "tests/support/TempDir.h"
@@ -229,6 +230,21 @@ TEST(SoundManagerWithoutHost, EveryOperationDoesNothing) {
     UnloadAllMusic();
     ShutdownSoundManager();
     EXPECT_EQ(ActiveSoundHost, nullptr);
+}
+
+TEST(SoundManagerWithNullHost, NothingLoadsOrPlays) {
+    TempDir dir;
+    dir.Write("data/a.ogg", "A");
+    FileSystemInstance.Init(dir.File("data"), dir.File("save"));
+    InitSoundManager();
+    InstallSoundHost(std::make_unique<SoundHostImpl_Null>());
+    PlaySoundDelayed(0, "a.ogg");
+    EXPECT_EQ(PlaySound("a.ogg"), -1);
+    EXPECT_EQ(LoadMusic("a.ogg"), -1);
+    PlayMusic(0, "a.ogg");
+    UpdateSounds(100);
+    ShutdownSoundManager();
+    FileSystemInstance.Init(dir.File("none"), dir.File("none"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/NullRenderer.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureAtlas.h"
 #include "engine/graphics/TextureManager.h"
 
 namespace {
@@ -227,4 +228,51 @@ TEST(ColorBytes, ClampedAndTruncated) {
         ColorToBytes(out, c.color);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], c.expected[i]) << i;
     }
+}
+
+TEST_F(GraphicsTest, RotatedRectTurnsClockwiseAboutItsCentre) {
+    DrawRotatedRect(RectF(0, 0, 20, 10), 90, RectF(0, 0, 1, 1), WhiteColor);
+    const RendererCall* draw = renderer.LastCall("DrawTriangleStrip");
+    ASSERT_NE(draw, nullptr);
+    const float xs[4] = {15, 15, 5, 5};
+    const float ys[4] = {-5, 15, -5, 15};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(draw->vertices[i].x, xs[i], 1e-4);
+        EXPECT_NEAR(draw->vertices[i].y, ys[i], 1e-4);
+    }
+}
+
+TEST_F(GraphicsTest, AtlasMemberBindsItsAtlasImage) {
+    Texture* image = GetOrCreateTexture("atlas.png");
+    image->rendererId = 5;
+    TextureAtlas atlas;
+    atlas.image = image;
+    Texture* member = GetOrCreateTexture("member.png");
+    member->atlas = &atlas;
+    SetTexture(member);
+    EXPECT_EQ(renderer.boundTextureId, 5);
+    EXPECT_EQ(member->rendererId, -1);
+    renderer.DeleteTexture(member);
+    EXPECT_EQ(image->rendererId, 5);
+    member->atlas = nullptr;
+}
+
+TEST_F(GraphicsTest, BindOrUploadElsewhereDoesNotFoolTheCache) {
+    Texture* a = GetOrCreateTexture("a.png");
+    Texture* b = GetOrCreateTexture("b.png");
+    a->rendererId = renderer.CreateTexture(8, 8, nullptr, PixelFormat::RGBA, TextureWrap::Clamp, false);
+    b->rendererId = renderer.CreateTexture(8, 8, nullptr, PixelFormat::RGBA, TextureWrap::Clamp, false);
+    SetTexture(a);
+    ASSERT_EQ(renderer.boundTextureId, a->rendererId);
+    // A direct bind, as the particle adapter does.
+    renderer.BindTexture(b);
+    SetTexture(a);
+    EXPECT_EQ(renderer.boundTextureId, a->rendererId);
+    // An upload binds the new name.
+    renderer.CreateTexture(8, 8, nullptr, PixelFormat::RGBA, TextureWrap::Clamp, false);
+    SetTexture(a);
+    EXPECT_EQ(renderer.boundTextureId, a->rendererId);
+    int binds = renderer.CountCalls("BindTexture");
+    SetTexture(a);
+    EXPECT_EQ(renderer.CountCalls("BindTexture"), binds);
 }

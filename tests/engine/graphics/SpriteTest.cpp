@@ -65,6 +65,17 @@ TEST_F(SpriteTest, InvalidTimeOrSizesShowTheFirstFrame) {
     }
 }
 
+TEST_F(SpriteTest, HugeGridAndPeriodDoNotOverflow) {
+    GetOrCreateTexture("burst.png");
+    Sprite sprite(
+        DescFile("Texture = burst.png\nSizeX = 2147483647\nSizeY = 2147483647\nTime = 2147483647\n"));
+    RectF uv;
+    sprite.GetFrameUV(450, uv);
+    // Frame 450 x SizeX: column 0 of row 450.
+    EXPECT_FLOAT_EQ(uv.x1, 0);
+    EXPECT_FLOAT_EQ(uv.y1, 450.0f / 2147483647.0f);
+}
+
 TEST_F(SpriteTest, DefaultsAndNoTextureLeavesTheRectangle) {
     Sprite sprite(DescFile("Name = lonely\nTexture = nowhere.png\nSizeX =\n"));
     EXPECT_EQ(sprite.SizeX, 1);
@@ -96,6 +107,23 @@ TEST_F(SpriteTest, ColourParsing) {
     }
 }
 
+TEST_F(SpriteTest, SizeSuffixVariantChosenOverThePlainTexture) {
+    Texture* plain = GetOrCreateTexture("chip.png");
+    Texture* large = GetOrCreateTexture("chip_98.png");
+    GetOrCreateTexture("gem.png");
+    Texture* gemWebp = GetOrCreateTexture("gem_98.webp");
+    Sprite chip(DescFile("Texture = chip.png\n"));
+    Sprite gem(DescFile("Texture = gem.png\n"));
+    Sprite star(DescFile("Texture = star.png\n"));
+    EXPECT_EQ(chip.texture, plain);
+    EXPECT_EQ(chip.ResolveTexture("_98"), large);
+    EXPECT_EQ(chip.texture, large);
+    EXPECT_EQ(gem.ResolveTexture("_98"), gemWebp);
+    EXPECT_EQ(chip.ResolveTexture("_131"), nullptr);
+    EXPECT_EQ(chip.texture, plain);
+    EXPECT_EQ(star.ResolveTexture("_98"), nullptr);
+    EXPECT_EQ(star.texture, nullptr);
+}
 
 TEST_F(SpriteTest, LoadsScrambledFileSortedByNameFirstOneWins) {
     std::string text =

@@ -298,3 +298,16 @@ TEST_F(TextureManagerTest, FindAtlasVariantTriesTheLoadedSuffixFirst) {
     EXPECT_NE(FindAtlas("hud"), nullptr);
     EXPECT_EQ(FindAtlasVariant("none.atlas"), nullptr);
 }
+
+TEST_F(TextureManagerTest, HitMaskOneBitPerPairOfPixels) {
+    // Alpha 0, 0, 0, 9, 0 in one row: pairs (0,1) empty, (2,3) set, (4,4) empty.
+    std::vector<uint8_t> rgba(5 * 4, 0);
+    rgba[3 * 4 + 3] = 9;
+    data.Write("mask.png", EncodePNG({5, 1, PNG_COLOR_TYPE_RGBA, 8, false, rgba, {}, {}}));
+    Scan();
+    AddHitMaskName("mask.png");
+    Texture* texture = FindTexture("mask.png");
+    LoadTexture(texture);
+    ASSERT_EQ(texture->hitMask.size(), 1u);
+    EXPECT_EQ(texture->hitMask[0], 0x02);
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/graphics/Font.h"
 #include "engine/graphics/NullRenderer.h"
 #include "engine/graphics/Texture.h"
@@ -233,6 +236,21 @@ TEST_F(ButtonTest, LabelDrawnCentredInTheFontAndColourOfTheButton) {
     button->Draw();
     EXPECT_EQ(renderer->CountCalls("DrawTriangles"), 0);
     EXPECT_EQ(renderer->CountCalls("DrawTriangleStrip"), 1);
+}
+
+// Reports its destruction on standard error, where a death test can see it.
+class LoudElement : public GUIElement {
+public:
+    ~LoudElement() override { fputs("element destroyed\n", stderr); }
+};
+
+TEST(GUIElementListExit, LiveElementsAreDestroyedAtProcessExit) {
+    EXPECT_EXIT(
+        {
+            GUIElementList::Add(new LoudElement());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "element destroyed");
 }
 
 }  // namespace

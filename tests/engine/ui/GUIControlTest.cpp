@@ -121,6 +121,22 @@ TEST_F(LayoutTest, ReadsAgainOnlyAfterASizeChange) {
     EXPECT_FLOAT_EQ(layout.lastScreenWidth, 1920);
 }
 
+TEST_F(LayoutTest, LargeTextureVariantFromTileSize117) {
+    Texture* plain = GetOrCreateTexture("common_button_close.png");
+    Texture* large = GetOrCreateTexture("common_button_close_156.png");
+    struct Case {
+        float tileSize;
+        Texture* expected;
+    } cases[] = {{156, large}, {131, large}, {117, large}, {98, plain}, {48, plain}};
+    for (const Case& c : cases) {
+        TileSize = c.tileSize;
+        GUIControl control(DescFile("Name = close\nTexture = common_button_close.png\n"));
+        EXPECT_EQ(control.texture, c.expected) << c.tileSize;
+    }
+    TileSize = 156;
+    GUIControl onlyPlain(DescFile("Name = x\nTexture = button_only.png\n"));
+    EXPECT_EQ(onlyPlain.texture, nullptr);
+}
 
 SceneLayout CentringLayout() {
     SceneLayout layout;

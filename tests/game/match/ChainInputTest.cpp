@@ -253,3 +253,18 @@ TEST_F(ChainInput, ClearSelectionResetsMarksLinksAndHead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChainInput, ASingleBonusChipPressedAndReleasedSetsNothingOff) {
+    Fill({"rgr"});
+    field->Cells[0][0].Bonus = BonusType::Fireball5x5;
+    Press(0, 0);
+    Release();
+    EXPECT_EQ(field->State, FieldState::Play);
+    EXPECT_TRUE(Marked().empty());
+    EXPECT_EQ(field->Cells[0][0].Bonus, BonusType::Fireball5x5);
+    EXPECT_EQ(LevelInstance.MovesUsed, 0);
+}
+
+}  // namespace

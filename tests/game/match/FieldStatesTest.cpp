@@ -1,4 +1,5 @@
 #include "MatchTestSupport.h"
+#include "game/match/BonusFlights.h"
 
 namespace {
 
@@ -74,11 +75,53 @@ TEST_F(MatchTest, CountdownOfAMovesLevelPlacesTheStartBonusesWhenPlayBegins) {
     LevelInstance.Restart();
     field->RunUntil(3190.0f);
     EXPECT_EQ(field->State, S::LevelGoal);
-    uint32_t before = GetRandState();
+    EXPECT_TRUE(ActiveBonusFlights().empty());
     field->RunUntil(3200.0f);
     EXPECT_EQ(field->State, S::Play);
-    // Placing the two wildcards shuffles the free cells: the generator has moved on.
-    EXPECT_NE(GetRandState(), before);
+    ASSERT_EQ(ActiveBonusFlights().size(), 2u);
+    EXPECT_NE(ActiveBonusFlights()[0].target, ActiveBonusFlights()[1].target);
+    for (const BonusFlight& flight : ActiveBonusFlights()) EXPECT_EQ(flight.payload, BonusType::MakeWildcard);
+    DropBonusFlights(field.get());
+}
+
+// Two chips of each of eight colours: no shuffle can make a chain of three.
+std::vector<std::string> PairsOfEightColours() {
+    return {"1 2 3 4 5 6 7 8", "1 2 3 4 5 6 7 8", "-", "-", "-", "-", "-", "-"};
+}
+
+TEST_F(MatchTest, NoMovesWithoutAnyPossibleTripleEndsInLost) {
+    StartLevel(
+        LevelText("Subset = a, b, c, d, e, f, g, h\nRandom = 1, 1, 1, 1, 1, 1, 1, 1\nFullMoves = 10\n"
+                  "CompleteScore = 100",
+                  PairsOfEightColours()));
+    field->SetState(S::NoMoves);
+    field->RunUntil(2000.0f);
+    std::vector<StateEntry> expected = {{S::NoMoves, 0}, {S::Lost, 0}, {S::LostDone, 1300}};
+    EXPECT_EQ(field->entries, expected);
+    EXPECT_TRUE(field->NoChainPossible);
+    EXPECT_FALSE(field->ShuffleHasTriple);
+}
+
+// A Play entry that finds no move ends the level at once; a chosen action must not reopen it.
+TEST_F(MatchTest, PlayEntryChoosesATargetOnlyWhileStillInPlay) {
+    StartLevel(
+        LevelText("Subset = a, b, c, d, e, f, g, h\nRandom = 1, 1, 1, 1, 1, 1, 1, 1\nFullMoves = 10\n"
+                  "CompleteScore = 100",
+                  PairsOfEightColours()));
+    field->SelectedAction = InGameAction::ADD_FIREBALL;
+    field->SetState(S::Play);
+    std::vector<StateEntry> expected = {{S::Play, 0}, {S::NoMoves, 0}, {S::Lost, 0}};
+    EXPECT_EQ(field->entries, expected);
+    EXPECT_EQ(field->State, S::Lost);
+}
+
+TEST_F(MatchTest, PlayEntryWithASelectedActionChoosesATarget) {
+    StartLevel(
+        LevelText("Subset = a, b, c\nRandom = 1, 1, 1\nFullMoves = 10\nCompleteScore = 100", MixedRows()));
+    field->SelectedAction = InGameAction::ADD_FIREBALL;
+    field->SetState(S::Play);
+    EXPECT_EQ(field->State, S::ChooseTarget);
+    EXPECT_FALSE(field->Candidates.empty());
 }
 
 TEST_F(MatchTest, LevelGoalPlaysItsSound) {
@@ -298,6 +341,27 @@ TEST_F(MatchTest, ReleasedTutorialChainAdvancesToTheNextStepAfterItsFall) {
     EXPECT_EQ(field->State, S::TutorialStep);
     EXPECT_EQ(field->TutorialStep, 1);
     EXPECT_FALSE(field->IsTutorialStepValid());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchTest, IdleHintAppearsAfter2500MsOnlyInRefillingLevels) {
+    for (int mode : {LevelMode::Score, LevelMode::ClearField}) {
+        SetUp();
+        StartLevel(
+            LevelText("Subset = a, b, c\nRandom = 1, 1, 1\nFullMoves = 10\nCompleteScore = 100000\nMode = " +
+                          std::to_string(mode),
+                      MixedRows()));
+        field->SetState(FieldState::Play);
+        ASSERT_FALSE(field->Candidates.empty());
+        field->RunUntil(2500.0f);
+        EXPECT_EQ(field->HintIndex, -1) << mode;
+        field->RunUntil(2510.0f);
+        EXPECT_EQ(field->HintIndex >= 0, mode == LevelMode::Score) << mode;
+        TearDown();
+    }
 }
 
 }  // namespace

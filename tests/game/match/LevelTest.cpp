@@ -106,13 +106,22 @@ TEST_F(MatchTest, NormalizedLevelFillsTheField) {
 }
 
 TEST_F(MatchTest, RandomWeightsBecomeACumulativeTable) {
-    const std::vector<std::pair<std::vector<int>, std::vector<int>>> table = {
-        {{1, 1, 2}, {250, 500, 1000}}, {{1, 1, 1}, {333, 666, 1000}}, {{3}, {1000}}, {{0, 0}, {500, 1000}}};
-    for (const auto& row : table) {
-        LevelInstance.Subset = {"r", "g"};
-        LevelInstance.RandomWeights = row.first;
+    struct Row {
+        std::vector<std::string> subset;
+        std::vector<int> weights;
+        std::vector<int> table;
+    };
+    const std::vector<Row> rows = {{{"r", "g", "b"}, {1, 1, 2}, {250, 500, 1000}},
+                                   {{"r", "g", "b"}, {1, 1, 1}, {333, 666, 1000}},
+                                   {{"r"}, {3}, {1000}},
+                                   {{"r", "g"}, {0, 0}, {500, 1000}},
+                                   {{"r", "g"}, {1, 1, 2}, {500, 1000}},
+                                   {{"r", "g"}, {2000000000, 2000000000}, {500, 1000}}};
+    for (const Row& row : rows) {
+        LevelInstance.Subset = row.subset;
+        LevelInstance.RandomWeights = row.weights;
         LevelInstance.Normalize();
-        EXPECT_EQ(LevelInstance.Random, row.second);
+        EXPECT_EQ(LevelInstance.Random, row.table);
     }
 }
 
@@ -304,6 +313,41 @@ TEST_F(MatchTest, UsedFractionIsClamped) {
     LevelInstance.FullTime = 10.0f;
     LevelInstance.TimeUsed = -1.0f;
     EXPECT_FLOAT_EQ(LevelInstance.UsedFraction(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Broken level files load, fill and play a few frames without a crash (the sanitizers watch).
+TEST_F(MatchTest, MalformedLevelsStillPlay) {
+    LoadObstacleDescsFromText(ObstacleDescsText());
+    const std::vector<std::string> texts = {
+        "<Level>\n{\nField = {\n1n1t99999999 2n5m2147483647 3f-4 4g 9 0 a b\n}\n}\n",
+        "<Level>\n{\nSubset = r\nRandom = -5, 7\nMode = 99\nFullMoves = -3\nField = 1 1 1\n}\n",
+        "<Level>\n{\nSubset =\nRandom =\nField = {\n0 0 0 0 0 0 0 0 0 0 0\n\n\n\n\n\n\n\n\n1\n}\n"
+        "Tutorial1 = 0 0 9 9 1\nTutorialAnimation1 = 12 12\n}\n",
+        "<Level>\n{\nMode = 4\nSubset = r, g\nField = {\r1 2 1\r2 1 2\r}\nTutorial1 = 50 50\n}\n",
+        "<Level>\n{\nMode = 1\nSubset = r, g, b\nCompleteScore = -1\nField = {\n1w- -w 2x 3yk 1s 2r 3q "
+        "1l\n}\n}\n",
+        "<Level>\n{\nInGameActions = -1, 6, 99, 4\nInGameActionTutorialIdx = 12\n}\n",
+    };
+    for (const std::string& text : texts) {
+        SetUp();
+        LoadObstacleDescsFromText(ObstacleDescsText());
+        ASSERT_TRUE(LoadLevelFromText("bad.lvl", text));
+        LevelInstance.Normalize();
+        LevelInstance.FillField();
+        LevelInstance.Restart();
+        field->RunUntil(6000.0f, FieldState::Count, 33.0f);
+        field->OnMouseDown(150, 150);
+        field->OnMouseMove(250, 250);
+        field->PointerDown = false;
+        field->OnMouseUp();
+        field->RunUntil(9000.0f, FieldState::Count, 33.0f);
+        EXPECT_GE(LevelInstance.GoalProgress(), -1.0f);
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CellToken,
                                            TokenCase{"1s", 0, 0, nullptr, 0, 0, 0, BonusType::Fireball5x5},
                                            TokenCase{"2j", 1, 0, nullptr, 0, 0, 0, BonusType::LightningRow},
                                            TokenCase{"3i", 2, 0, nullptr, 0, 0, 0, 0},
+                                           TokenCase{"3ip", 2, 0, nullptr, 0, 0, 0, BonusType::Fireball3x3},
                                            TokenCase{"wfp", ChipKind::NoCell, 0, nullptr, 0, 0, 0, 0},
                                            TokenCase{"7", -1, 0, nullptr, 0, 0, 0, 0},
                                            TokenCase{"9x", -1, 2, nullptr, 0, 0, 0, 0}));

@@ -1,0 +1,108 @@
+#include "engine/graphics/TileSize.h"
+#include "game/match/Field.h"
+#include "game/match/Level.h"
+
+namespace {
+
+bool HoldsLock(const FieldCell& cell) {
+    return cell.Obstacle && cell.Obstacle->IsLock();
+}
+
+// Where new chips enter from, one tile beyond the run's far end.
+PointF EntryOffset(int gravity) {
+    switch (gravity) {
+        case GravityDirection::Right:
+            return PointF(-TileSize, 0.0f);
+        case GravityDirection::Up:
+            return PointF(0.0f, TileSize);
+        case GravityDirection::Left:
+            return PointF(TileSize, 0.0f);
+        default:
+            return PointF(0.0f, -TileSize);
+    }
+}
+
+}  // namespace
+
+void Field::ApplyGravity(bool refill) {
+    if (Gravity == GravityDirection::Down || Gravity == GravityDirection::Up)
+        CollapseColumns(refill);
+    else if (Gravity == GravityDirection::Right || Gravity == GravityDirection::Left)
+        CollapseRows(refill);
+}
+
+// Holes split a line into runs; a lock closes the run it ends.
+void Field::CollapseColumns(bool refill) {
+    bool down = Gravity == GravityDirection::Down;
+    for (int col = 0; col < 8; ++col) {
+        CellList run;
+        for (int step = 0; step < 8; ++step) {
+            int row = down ? 7 - step : step;
+            const FieldCell& cell = Cells[row][col];
+            if (cell.IsHole()) {
+                CollapseRun(run, refill);
+                run.clear();
+                continue;
+            }
+            run.emplace_back(row, col);
+            if (HoldsLock(cell)) {
+                CollapseRun(run, refill);
+                run.clear();
+            }
+        }
+        CollapseRun(run, refill);
+    }
+}
+
+void Field::CollapseRows(bool refill) {
+    bool right = Gravity == GravityDirection::Right;
+    for (int row = 0; row < 8; ++row) {
+        CellList run;
+        for (int step = 0; step < 8; ++step) {
+            int col = right ? 7 - step : step;
+            const FieldCell& cell = Cells[row][col];
+            if (cell.IsHole()) {
+                CollapseRun(run, refill);
+                run.clear();
+                continue;
+            }
+            run.emplace_back(row, col);
+            if (HoldsLock(cell)) {
+                CollapseRun(run, refill);
+                run.clear();
+            }
+        }
+        CollapseRun(run, refill);
+    }
+}
+
+// Marks, tile layers, obstacles and clocks stay with their cells; only chips and bonuses move.
+void Field::CollapseRun(const CellList& run, bool refill) {
+    if (run.empty()) return;
+    bool refills = refill && !HoldsLock(*CellAt(run.back()));
+    CellList survivors;
+    for (const CellPos& pos : run) {
+        const FieldCell& cell = *CellAt(pos);
+        if (!cell.IsMarked() && cell.Kind != ChipKind::Empty) survivors.push_back(pos);
+    }
+    if (survivors.size() == run.size()) return;
+    for (size_t i = 0; i < survivors.size(); ++i) {
+        if (survivors[i] == run[i]) continue;
+        FieldCell& to = *CellAt(run[i]);
+        const FieldCell& from = *CellAt(survivors[i]);
+        to.Kind = from.Kind;
+        to.Bonus = from.Bonus;
+        to.FallStart = from.Position;
+    }
+    float fresh = static_cast<float>(run.size() - survivors.size());
+    PointF offset = EntryOffset(Gravity);
+    float factor = 1.0f;
+    for (size_t i = survivors.size(); i < run.size(); ++i) {
+        FieldCell& cell = *CellAt(run[i]);
+        cell.Kind = refills ? LevelInstance.RandomColour() : static_cast<int>(ChipKind::Empty);
+        cell.Bonus = BonusType::None;
+        cell.FallStart =
+            PointF(cell.Position.x + fresh * factor * offset.x, cell.Position.y + fresh * factor * offset.y);
+        factor *= 1.2f;
+    }
+}

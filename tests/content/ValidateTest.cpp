@@ -1,0 +1,105 @@
+// `datatool validate` on the packed data and on copies of it with one authoring fault each.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/FileSystem.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string BuildDir() {
+    const char* value = std::getenv("CORBALUNE_BUILD_DIR");
+    return value ? value : ".";
+}
+
+// Runs the validator and returns its exit status; errors go into output.
+int Validate(const std::string& dataDir, std::string& output) {
+    std::string command = BuildDir() + "/bin/datatool validate " + dataDir + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    output.clear();
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadPacked(const std::string& name, bool scrambled) {
+    std::ifstream in(BuildDir() + "/data/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string text = bytes.str();
+    if (scrambled) ScrambleText(text);
+    return text;
+}
+
+// A copy of the packed data with one file replaced (scrambled again when the game reads it so).
+std::string CopyInto(const TempDir& folder, const std::string& name, const std::string& text,
+                     bool scrambled) {
+    std::string command = "cp -r " + BuildDir() + "/data/. " + folder.Path();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::string bytes = text;
+    if (scrambled) ScrambleText(bytes);
+    folder.Write(name, bytes);
+    return folder.Path();
+}
+
+class ValidateTest : public testing::Test {};
+
+TEST_F(ValidateTest, PackedDataPasses) {
+    std::string output;
+    EXPECT_EQ(Validate(BuildDir() + "/data", output), 0) << output;
+}
+
+struct Fault {
+    const char* File;
+    bool Scrambled;
+    const char* From;
+    const char* To;
+    const char* Message;
+};
+
+TEST_F(ValidateTest, EachAuthoringFaultFailsWithItsFile) {
+    const Fault faults[] = {
+        {"level0101.lvl", true, "Random = { 1, 1, 1, 1 }", "Random = { 1, 1, 1 }",
+         "level0101.lvl: \"Random\""},
+        {"level0102.lvl", true, "FullMoves = 22", "FullMoves = 0", "level0102.lvl: needs a move limit"},
+        {"level0103.lvl", true, "GoldScore = 11500", "GoldScore = 0",
+         "level0103.lvl: the three star thresholds"},
+        {"level0101.lvl", true, "0 0 1 1 1 3 0 0", "0 0 1 1 7 3 0 0", "outside the Subset"},
+        {"level0101.lvl", true, "Tutorial1 = { 3, 2, 3, 3, 3, 4 }", "Tutorial1 = { 3, 2, 3, 3, 3, 6 }",
+         "neighbours"},
+        {"level0104.lvl", true, "- - - - - - - -", "- - -f1 - - - - -", "payload"},
+        {"fonts.desc", true, "Fonts = {", "// fonts\nFonts = {",
+         "fonts.desc: a list file must hold no \"//\""},
+        {"obstacles.desc", true, "Name = lock_a", "Name = lock_b", "\"lock_a\""},
+        {"gameplay.desc", true, "TilesPerBomb = { 24, 21, 18 }", "TilesPerBomb = { 24 }", "\"TilesPerBomb\""},
+        {"particles.ptc", false, "Name = shine", "Name = shimmer", "\"shine\""},
+    };
+    for (const Fault& fault : faults) {
+        std::string text = ReadPacked(fault.File, fault.Scrambled);
+        size_t at = text.find(fault.From);
+        ASSERT_NE(at, std::string::npos) << fault.From;
+        text.replace(at, std::string(fault.From).size(), fault.To);
+        TempDir folder;
+        std::string output;
+        EXPECT_EQ(Validate(CopyInto(folder, fault.File, text, fault.Scrambled), output), 1) << fault.From;
+        EXPECT_NE(output.find(fault.Message), std::string::npos) << output;
+    }
+}
+
+TEST_F(ValidateTest, MissingSoundFails) {
+    TempDir folder;
+    std::string dir = CopyInto(folder, "strings.txt", ReadPacked("strings.txt", false), false);
+    std::remove((dir + "/level_failed.ogg").c_str());
+    std::string output;
+    EXPECT_EQ(Validate(dir, output), 1);
+    EXPECT_NE(output.find("level_failed.ogg"), std::string::npos) << output;
+}
+
+}  // namespace

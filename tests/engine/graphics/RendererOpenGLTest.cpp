@@ -1,0 +1,288 @@
+#include "engine/graphics/RendererOpenGL.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageDecoder.h"
+#include "engine/graphics/Texture.h"
+#include "tests/engine/graphics/ImageFixtures.h"
+#include "tests/support/Xvfb.h"
+
+namespace {
+
+constexpr int Side = 64;
+
+// The desktop renderer as the platform builds it, on a window of the test's own.
+class TestRenderer : public RendererOpenGL {
+public:
+    ~TestRenderer() override { Shutdown(); }
+    bool Init() override {
+        if (context_) return true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        window_ = SDL_CreateWindow("test", 0, 0, Side, Side, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window_) return false;
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) return false;
+        ApplyDefaultState();
+        return RendererOpenGL::Init();
+    }
+    void Shutdown() override {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        context_ = nullptr;
+        window_ = nullptr;
+    }
+    int GetWidth() override { return Side; }
+    int GetHeight() override { return Side; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class RendererOpenGLTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new XvfbServer();
+        sdlUp = server->Ok() && SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    static void TearDownTestSuite() {
+        // No SDL_Quit: it unloads the GL driver, whose leaks then escape the suppressions.
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(sdlUp) << SDL_GetError();
+        ActiveRenderer = &renderer;
+        ResetGraphicsStartValues();
+        ASSERT_TRUE(InitGraphics());
+        RendererOpenGL::ForceNoNPOT(false);
+        BeginFrame();
+    }
+    void TearDown() override {
+        RendererOpenGL::ForceNoNPOT(false);
+        ActiveRenderer = nullptr;
+        ResetGraphicsStartValues();
+    }
+    // What the frame renderer does before the scene draws.
+    void BeginFrame() {
+        renderer.SetViewport();
+        renderer.SetWorldMatrix(RenderState.world);
+        renderer.SetProjectionMatrix(RenderState.projection);
+        renderer.BeginFrame();
+        renderer.Clear(ColorF(0, 0, 0, 1));
+    }
+    Rgba PixelAt(int x, int y) {
+        std::vector<uint8_t> pixel;
+        renderer.ReadScreenPixels(x, y, 1, 1, pixel);
+        return {pixel[0], pixel[1], pixel[2], pixel[3]};
+    }
+    void ExpectPixel(int x, int y, Rgba want, int tolerance = 2) {
+        Rgba got = PixelAt(x, y);
+        EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
+        EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
+        EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
+    }
+    // A texture record for pixels uploaded straight to the renderer.
+    Texture MakeTexture(int imageWidth, int imageHeight, int textureWidth, int textureHeight, int id) {
+        Texture texture("test.png");
+        texture.imageWidth = imageWidth;
+        texture.imageHeight = imageHeight;
+        texture.textureWidth = textureWidth;
+        texture.textureHeight = textureHeight;
+        texture.rendererId = id;
+        texture.UpdateUV();
+        return texture;
+    }
+    // Each texel of an RGB pattern is where a 1:1 draw at (x, y) puts it: no shear, no offset.
+    void ExpectPattern(int x, int y, int width, int height, const std::vector<uint8_t>& rgb) {
+        for (int j = 0; j < height; ++j) {
+            for (int i = 0; i < width; ++i) {
+                const uint8_t* texel = &rgb[(static_cast<size_t>(j) * width + i) * 3];
+                ExpectPixel(x + i, y + j, {texel[0], texel[1], texel[2], 255});
+            }
+        }
+    }
+
+    static XvfbServer* server;
+    static bool sdlUp;
+    TestRenderer renderer;
+};
+
+XvfbServer* RendererOpenGLTest::server = nullptr;
+bool RendererOpenGLTest::sdlUp = false;
+
+const RectF FullUv(0, 0, 1, 1);
+
+std::vector<uint8_t> StrongColours(int width, int height) {
+    static const uint8_t kColours[][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {255, 255, 0},
+                                          {0, 255, 255}, {255, 0, 255}, {255, 255, 255}, {128, 64, 0}};
+    std::vector<uint8_t> out;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const uint8_t* c = kColours[(i + j * 3) % 8];
+            out.insert(out.end(), c, c + 3);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(RendererOpenGLTest, ColouredQuadAtTheTopLeft) {
+    SetTexture(nullptr);
+    DrawRect(RectF(0, 0, 16, 8), FullUv, ColorF(1, 0, 0, 1), 2.0f);
+    ExpectPixel(0, 0, {255, 0, 0, 255});
+    ExpectPixel(15, 7, {255, 0, 0, 255});
+    ExpectPixel(16, 0, {0, 0, 0, 255});
+    ExpectPixel(0, 8, {0, 0, 0, 255});
+    ExpectPixel(0, Side - 1, {0, 0, 0, 255});
+}
+
+TEST_F(RendererOpenGLTest, BlendedTexturedQuad) {
+    SetTexture(nullptr);
+    DrawRect(RectF(0, 0, 16, 16), FullUv, ColorF(0, 0, 1, 1), 2.0f);
+    std::vector<uint8_t> white(8 * 8 * 4, 255);
+    for (size_t i = 3; i < white.size(); i += 4) white[i] = 128;
+    int id = renderer.CreateTexture(8, 8, white.data(), PixelFormat::RGBA, TextureWrap::Clamp, false);
+    Texture texture = MakeTexture(8, 8, 8, 8, id);
+    SetTexture(&texture);
+    DrawRect(RectF(0, 0, 16, 16), FullUv, WhiteColor, 2.0f);
+    ExpectPixel(8, 8, {128, 128, 255, 255}, 3);
+    // Additive blending of the same quad on black.
+    ChangeBlendMode(BlendMode::Additive);
+    DrawRect(RectF(32, 0, 48, 16), FullUv, WhiteColor, 2.0f);
+    RestoreBlendMode();
+    ExpectPixel(40, 8, {128, 128, 128, 255}, 3);
+    SetTexture(nullptr);
+    renderer.DeleteTexture(&texture);
+    EXPECT_EQ(texture.rendererId, -1);
+}
+
+TEST_F(RendererOpenGLTest, ScissoredQuad) {
+    SetTexture(nullptr);
+    ChangeScissor(RectF(8, 16, 24, 24));
+    DrawRect(RectF(0, 0, Side, Side), FullUv, ColorF(0, 1, 0, 1), 2.0f);
+    RestoreScissor();
+    ExpectPixel(8, 16, {0, 255, 0, 255});
+    ExpectPixel(23, 23, {0, 255, 0, 255});
+    ExpectPixel(7, 20, {0, 0, 0, 255});
+    ExpectPixel(24, 20, {0, 0, 0, 255});
+    ExpectPixel(12, 15, {0, 0, 0, 255});
+    ExpectPixel(12, 24, {0, 0, 0, 255});
+    // The scissor is off again.
+    DrawRect(RectF(40, 40, 48, 48), FullUv, ColorF(0, 1, 0, 1), 2.0f);
+    ExpectPixel(44, 44, {0, 255, 0, 255});
+}
+
+TEST_F(RendererOpenGLTest, RgbTextureFivePixelsWide) {
+    std::vector<uint8_t> rgb = StrongColours(5, 3);
+    int id = renderer.CreateTexture(5, 3, rgb.data(), PixelFormat::RGB, TextureWrap::Clamp, false);
+    Texture texture = MakeTexture(5, 3, 5, 3, id);
+    SetTexture(&texture);
+    DrawRect(RectF(10, 20, 15, 23), FullUv, WhiteColor, 2.0f);
+    ExpectPattern(10, 20, 5, 3, rgb);
+    SetTexture(nullptr);
+    renderer.DeleteTexture(&texture);
+}
+
+TEST_F(RendererOpenGLTest, PaddedPowerOfTwoPathWithoutNPOT) {
+    EXPECT_TRUE(renderer.SupportsNPOT());
+    RendererOpenGL::ForceNoNPOT(true);
+    EXPECT_FALSE(renderer.SupportsNPOT());
+    std::vector<uint8_t> rgb = StrongColours(5, 3);
+    std::string file = EncodePNG({5, 3, PNG_COLOR_TYPE_RGB, 8, false, rgb, {}, {}});
+    int w = 0, h = 0;
+    PixelFormat format;
+    auto pixels = DecodePNG(reinterpret_cast<const uint8_t*>(file.data()), file.size(), w, h, format);
+    ASSERT_TRUE(pixels);
+    int id = renderer.CreateTexture(8, 8, pixels.get(), format, TextureWrap::Clamp, false);
+    Texture texture = MakeTexture(5, 3, 8, 8, id);
+    SetTexture(&texture);
+    DrawRect(RectF(30, 40, 35, 43), FullUv, WhiteColor, 2.0f);
+    ExpectPattern(30, 40, 5, 3, rgb);
+    SetTexture(nullptr);
+    renderer.DeleteTexture(&texture);
+}
+
+TEST_F(RendererOpenGLTest, ScissorBoxFromTopLeftRectangle) {
+    // The box for a 1024 x 768 client area, worked by the same rule on this window.
+    SetTexture(nullptr);
+    ChangeScissor(RectF(4, 50, 12, 60));
+    DrawRect(RectF(0, 0, Side, Side), FullUv, ColorF(1, 1, 1, 1), 2.0f);
+    RestoreScissor();
+    ExpectPixel(4, 50, {255, 255, 255, 255});
+    ExpectPixel(4, 49, {0, 0, 0, 255});
+    ExpectPixel(11, 59, {255, 255, 255, 255});
+    ExpectPixel(11, 60, {0, 0, 0, 255});
+}
+
+TEST_F(RendererOpenGLTest, BlendModeTableEdges) {
+    SetTexture(nullptr);
+    const ColorF halfRed(1, 0, 0, 0.5f);
+    DrawRect(RectF(0, 0, 32, 8), FullUv, ColorF(0, 0, 1, 1), 2.0f);
+    // Mode 5 blends as mode 0.
+    renderer.SetBlendMode(static_cast<BlendMode>(5));
+    DrawRect(RectF(0, 0, 8, 8), FullUv, halfRed, 2.0f);
+    // Mode 6 leaves the additive mode in place.
+    renderer.SetBlendMode(BlendMode::Additive);
+    renderer.SetBlendMode(static_cast<BlendMode>(6));
+    DrawRect(RectF(16, 0, 24, 8), FullUv, halfRed, 2.0f);
+    renderer.SetBlendMode(BlendMode::Alpha);
+    ExpectPixel(4, 4, {128, 0, 127, 255}, 3);
+    ExpectPixel(20, 4, {128, 0, 255, 255}, 3);
+}
+
+TEST_F(RendererOpenGLTest, AlphaTestGreaterOrEqualOneOver255) {
+    SetTexture(nullptr);
+    renderer.SetState(RenderFlag::AlphaTest, true);
+    renderer.SetAlphaFunc(CompareFunc::GreaterEqual, 1);
+    renderer.SetBlendMode(BlendMode::Copy);
+    DrawRect(RectF(0, 0, 8, 8), FullUv, ColorF(1, 1, 1, 0.0f), 2.0f);
+    DrawRect(RectF(8, 0, 16, 8), FullUv, ColorF(1, 1, 1, 1.0f / 255.0f), 2.0f);
+    renderer.SetState(RenderFlag::AlphaTest, false);
+    renderer.SetBlendMode(BlendMode::Alpha);
+    ExpectPixel(4, 4, {0, 0, 0, 255});
+    ExpectPixel(12, 4, {255, 255, 255, 255});
+}
+
+TEST_F(RendererOpenGLTest, UnknownPixelFormatGivesAnEmptyName) {
+    int first = renderer.CreateTexture(4, 4, nullptr, static_cast<PixelFormat>(7), TextureWrap::Clamp, false);
+    int second =
+        renderer.CreateTexture(4, 4, nullptr, static_cast<PixelFormat>(7), TextureWrap::Clamp, false);
+    EXPECT_NE(first, -1);
+    EXPECT_NE(first, second);
+    // Drawing with it is untextured: the vertex colour alone.
+    Texture texture = MakeTexture(4, 4, 4, 4, first);
+    SetTexture(&texture);
+    DrawRect(RectF(0, 0, 8, 8), FullUv, ColorF(0, 1, 0, 1), 2.0f);
+    ExpectPixel(4, 4, {0, 255, 0, 255});
+    SetTexture(nullptr);
+}
+
+TEST_F(RendererOpenGLTest, CopyScreenToTextureIsTopDown) {
+    SetTexture(nullptr);
+    DrawRect(RectF(0, 0, Side, Side / 2), FullUv, ColorF(1, 0, 0, 1), 2.0f);
+    DrawRect(RectF(0, Side / 2, Side, Side), FullUv, ColorF(0, 0, 1, 1), 2.0f);
+    int id =
+        renderer.CreateTexture(Side, Side, nullptr, static_cast<PixelFormat>(7), TextureWrap::Clamp, false);
+    renderer.CopyScreenToTexture(Side, Side, id, false);
+    renderer.Clear(ColorF(0, 0, 0, 1));
+    Texture texture = MakeTexture(Side, Side, Side, Side, id);
+    SetTexture(&texture);
+    DrawRect(RectF(0, 0, Side, Side), FullUv, WhiteColor, 2.0f);
+    SetTexture(nullptr);
+    // Row 0 of the texture is the screen's top row, drawn at the top again.
+    ExpectPixel(10, 10, {255, 0, 0, 255});
+    ExpectPixel(10, Side - 10, {0, 0, 255, 255});
+}
