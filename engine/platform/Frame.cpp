@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/core/GameTimer.h"
+#include "engine/fx/FXHost.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
@@ -123,6 +124,7 @@ void StartGame() {
 void ShutdownGame() {
     const GameHooks& hooks = GameHookTable;
     if (hooks.deleteField) hooks.deleteField();
+    if (ActiveFXHost) ActiveFXHost->ShutdownParticles();
     ShutdownServices();
     DestroyFonts();
     if (hooks.destroyObstacleDescs) hooks.destroyObstacleDescs();
