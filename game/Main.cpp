@@ -1,5 +1,56 @@
+#include "engine/platform/Frame.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/RunGame.h"
+#include "engine/platform/Window.h"
+#include "engine/services/AdHost.h"
+#include "engine/services/Services.h"
+#include "engine/services/WarningBox.h"
+#include "engine/ui/GameHooks.h"
+#include "game/match/Field.h"
+#include "game/match/Obstacle.h"
+#include "game/progress/LoadingSteps.h"
+#include "game/progress/TitleScreen.h"
+
+namespace {
+
+void UseCustomCursor(bool on) {
+    if (MainWindow) MainWindow->UseCustomCursor(on);
+}
+
+void SetWindowTitle(const std::u16string& title) {
+    if (MainWindow) MainWindow->SetTitle(title);
+}
+
+// StartGame runs loading step 0 and makes the title screen current; the title screen's update
+// runs the other steps.
+void InstallStartHooks() {
+    GameHooks& hooks = GameHookTable;
+    hooks.runFirstLoadStep = LoadStep;
+    hooks.titleScreen = &TitleScreenInstance;
+    hooks.deleteField = [] {
+        delete CurrentField;
+        CurrentField = nullptr;
+    };
+    hooks.destroyObstacleDescs = DestroyObstacleDescs;
+}
+
+void InstallLoadingHooks() {
+    LoadingHooks& hooks = LoadingHookTable;
+    hooks.frameTimeMs = &FrameTimeMs;
+    hooks.setFullScreen = SetFullScreen;
+    hooks.useCustomCursor = UseCustomCursor;
+    hooks.setWindowTitle = SetWindowTitle;
+}
+
+}  // namespace
 
 int main() {
-    return RunGame();
+    SetWarningBoxHandler(ShowPlatformWarningBox);
+    InstallStartHooks();
+    InstallLoadingHooks();
+    int status = RunGame();
+    // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
+    DeleteServiceProviders();
+    GameAdHostObject->DeleteProviders();
+    return status;
 }

@@ -1,0 +1,9 @@
+#include "engine/services/Notifications.h"
+
+namespace {
+
+Notifications baseNotifications;
+
+}  // namespace
+
+Notifications* GameNotificationsObject = &baseNotifications;
