@@ -43,7 +43,7 @@ uint32_t MeasureFrameTime() {
 void UpdateServices() {
     const GameHooks& hooks = GameHookTable;
     GUIElementList::Update();
-    if (hooks.updateEffects) hooks.updateEffects();
+    if (ActiveFXHost) ActiveFXHost->Update(FrameTimeMs);
     if (ActiveStoreService) ActiveStoreService->Update();
     if (hooks.checkEnergyRefill) hooks.checkEnergyRefill();
     if (hooks.updateBoosterFromFriendsTimers) hooks.updateBoosterFromFriendsTimers();
@@ -57,7 +57,7 @@ void UpdateServices() {
 BaseScene BareScene;
 
 void DrawEffectLayer(int layer) {
-    if (GameHookTable.drawEffectLayer) GameHookTable.drawEffectLayer(layer);
+    if (ActiveFXHost) ActiveFXHost->DrawLayer(layer);
 }
 
 }  // namespace

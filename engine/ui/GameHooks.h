@@ -10,17 +10,13 @@ struct GameHooks {
     BaseScene* titleScreen = nullptr;
     void (*startAnalytics)() = nullptr;
 
-    // UpdateFrame, in this order between the GUI elements and the end of the frame.
-    void (*updateEffects)() = nullptr;
+    // UpdateFrame, in this order after the effect host and the store service.
     void (*checkEnergyRefill)() = nullptr;
     void (*updateBoosterFromFriendsTimers)() = nullptr;
     void (*updateSessionSendCountdown)(float frameTimeMs) = nullptr;
     void (*addTotalGameTime)(int milliseconds) = nullptr;
     // Every advertising provider's update, then the video and interstitial timers.
     void (*updateAds)(float frameTimeMs) = nullptr;
-
-    // RenderFrame: effect layers 0 to 3.
-    void (*drawEffectLayer)(int layer) = nullptr;
 
     // ShutdownGame, in this order among the engine's own releases.
     void (*deleteField)() = nullptr;
