@@ -10,6 +10,8 @@ struct GameHooks {
     BaseScene* titleScreen = nullptr;
     void (*startAnalytics)() = nullptr;
 
+    // UpdateFrame: the effect host's update, when the game wants other than ActiveFXHost's.
+    void (*updateEffects)() = nullptr;
     // UpdateFrame, in this order after the effect host and the store service.
     void (*checkEnergyRefill)() = nullptr;
     void (*updateBoosterFromFriendsTimers)() = nullptr;
@@ -17,6 +19,9 @@ struct GameHooks {
     void (*addTotalGameTime)(int milliseconds) = nullptr;
     // Every advertising provider's update, then the video and interstitial timers.
     void (*updateAds)(float frameTimeMs) = nullptr;
+
+    // RenderFrame: effect layers 0 to 3, when the game wants other than ActiveFXHost's drawing.
+    void (*drawEffectLayer)(int layer) = nullptr;
 
     // ShutdownGame, in this order among the engine's own releases.
     void (*deleteField)() = nullptr;
