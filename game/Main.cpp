@@ -13,6 +13,11 @@
 
 namespace {
 
+void DeleteCurrentField() {
+    delete CurrentField;
+    CurrentField = nullptr;
+}
+
 void UseCustomCursor(bool on) {
     if (MainWindow) MainWindow->UseCustomCursor(on);
 }
@@ -21,20 +26,17 @@ void SetWindowTitle(const std::u16string& title) {
     if (MainWindow) MainWindow->SetTitle(title);
 }
 
-// StartGame runs loading step 0 and makes the title screen current; the title screen's update
-// runs the other steps.
-void InstallStartHooks() {
+// The engine reaches the game only through these; later parts of the game add theirs here.
+// StartGame runs loading step 0 and makes the title screen current; its update runs the rest.
+void SetGameHooks() {
     GameHooks& hooks = GameHookTable;
     hooks.runFirstLoadStep = LoadStep;
     hooks.titleScreen = &TitleScreenInstance;
-    hooks.deleteField = [] {
-        delete CurrentField;
-        CurrentField = nullptr;
-    };
+    hooks.deleteField = DeleteCurrentField;
     hooks.destroyObstacleDescs = DestroyObstacleDescs;
 }
 
-void InstallLoadingHooks() {
+void SetLoadingHooks() {
     LoadingHooks& hooks = LoadingHookTable;
     hooks.frameTimeMs = &FrameTimeMs;
     hooks.setFullScreen = SetFullScreen;
@@ -46,8 +48,8 @@ void InstallLoadingHooks() {
 
 int main() {
     SetWarningBoxHandler(ShowPlatformWarningBox);
-    InstallStartHooks();
-    InstallLoadingHooks();
+    SetGameHooks();
+    SetLoadingHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
     DeleteServiceProviders();

@@ -89,6 +89,9 @@ TEST_F(Levelsim, TheFrameStepAndTheGameplayFileShapeTheRun) {
     SimResult coarse = Run(Data() + "--runs 2 --step 33 --plain " + dir.File("plain.lvl"));
     SimResult defaults = Run("--data " + dir.File("none") + " --runs 2 --plain " + dir.File("plain.lvl"));
     ASSERT_EQ(defaults.status, 0) << "a missing data folder keeps the defaults";
+    EXPECT_TRUE(
+        std::regex_search(defaults.err, std::regex("(^|\n)runs 2 moves \\d+ ms \\d+ moves/s \\d+\n$")))
+        << defaults.err;
     EXPECT_NE(fine.out, coarse.out);
     EXPECT_NE(fine.out, defaults.out);
 }
