@@ -46,7 +46,8 @@ DescFile ReadListDocument(const std::string& fileName) {
 
 // Graphics first, on every call: the screen size is only known once the renderer is up.
 bool StepScreenAndFiles() {
-    InitGraphics();
+    // The size is read again on every try: a window may report its size only after a few frames.
+    if (InitGraphics()) UpdateScreenSize();
     if (ScreenWidth <= 1.0f) return false;
     FileSystemInstance.Init();
     // Every later lookup, strings and localized files alike, must see the language suffix.

@@ -68,7 +68,8 @@ struct LoadingHooks {
     int* currentPackIndex = nullptr;
     int* currentLevelNumber = nullptr;
     int* nextPackIndex = nullptr;
-    void (*loadPackLevel)(int packIndex, int levelNumber) = nullptr;
+    // False when the level cannot be read: the first launch then stays out of the game scene.
+    bool (*loadPackLevel)(int packIndex, int levelNumber) = nullptr;
     int (*globalLevelNumber)(int packIndex, int levelIndex) = nullptr;
     void (*unloadPackStyle)() = nullptr;
     void (*loadPackStyle)(int number) = nullptr;

@@ -127,7 +127,12 @@ void TitleScreen::StartFirstLaunch() {
     if (hooks.currentPackIndex) *hooks.currentPackIndex = pack;
     if (hooks.nextPackIndex) *hooks.nextPackIndex = -1;
     if (hooks.currentLevelNumber) *hooks.currentLevelNumber = levelIndex + 1;
-    if (hooks.loadPackLevel) hooks.loadPackLevel(pack, levelIndex + 1);
+    // An unreadable first level must not start an empty game scene.
+    if (hooks.loadPackLevel && !hooks.loadPackLevel(pack, levelIndex + 1)) {
+        DebugLog("%s cannot be read\n", FirstLevelFileName.c_str());
+        firstLevelScene = hooks.mapScene;
+        return;
+    }
     if (hooks.unloadPackStyle) hooks.unloadPackStyle();
     if (hooks.loadPackStyle && hooks.globalLevelNumber)
         hooks.loadPackStyle(hooks.globalLevelNumber(pack, levelIndex));
