@@ -4,14 +4,6 @@
 #include "engine/services/AdProvider.h"
 #include "engine/services/WarningBox.h"
 
-namespace {
-
-AdHost baseAdHost;
-
-}  // namespace
-
-AdHost* GameAdHostObject = &baseAdHost;
-
 AdHost::~AdHost() {
     DeleteProviders();
 }
@@ -38,10 +30,6 @@ void AdHost::OnNoVideo() {
     ShowWarningBox(Localize("no_video_title"), Localize("no_video_message"));
 }
 
-void AdHost::AddProvider(AdProvider* provider) {
-    if (provider) providers.push_back(provider);
-}
-
 void AdHost::UpdateProviders(float frameTimeMs) {
     for (AdProvider* provider : providers) provider->Update(frameTimeMs);
 }
@@ -49,5 +37,4 @@ void AdHost::UpdateProviders(float frameTimeMs) {
 void AdHost::DeleteProviders() {
     for (AdProvider* provider : providers) delete provider;
     providers.clear();
-    providers.shrink_to_fit();
 }

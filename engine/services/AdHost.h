@@ -3,7 +3,8 @@
 
 class AdProvider;
 
-// Host of the advertising providers, which it owns. None is registered on the desktop.
+// The host of the advertising providers; the game's GameAdHost adds its timers. No provider is
+// registered on the desktop.
 class AdHost {
 public:
     AdHost() = default;
@@ -11,23 +12,17 @@ public:
     AdHost(const AdHost&) = delete;
     AdHost& operator=(const AdHost&) = delete;
 
-    // The first provider with a video ready shows one; nothing when none is ready.
+    // The first provider with a video (interstitial) ready shows it; nothing when none is.
     virtual void ShowVideo();
-    // The first provider with an interstitial ready shows one.
     virtual void ShowInterstitial();
-    virtual void Reserved(int /*value*/) {}
-    // Providers call it when they have no video: the "no_video" warning box.
+    // Providers call it when they have no video: "no_video_title" / "no_video_message".
     virtual void OnNoVideo();
 
-    void AddProvider(AdProvider* provider);
+    // Every provider's per-frame update.
     void UpdateProviders(float frameTimeMs);
-    // At process exit.
+    // Deletes every provider.
     void DeleteProviders();
-    const std::vector<AdProvider*>& Providers() const { return providers; }
 
-protected:
+    // Owned.
     std::vector<AdProvider*> providers;
 };
-
-// The game's advertising host; the game points it at its own subclass at start-up. Never null.
-extern AdHost* GameAdHostObject;

@@ -8,22 +8,16 @@
 
 namespace Store {
 
-std::string StoreProductIds[ProductIdCount];
-std::string StoreAmountProductIds[ProductIdCount];
-int StoreAmounts[AmountCount] = {};
+std::string StoreProductIds[4];
+std::string StoreAmountProductIds[4];
+int StoreAmounts[12] = {};
 std::map<std::string, ProductInfo> ProductInfoMap;
 std::vector<Product> Products;
 std::vector<Product> Offers;
 
 namespace {
 
-constexpr int DefaultAmounts[AmountCount] = {39, 99, 199, 399, 50, 275, 600, 1650, 8000, 10500, 44000, 96000};
-
-PurchaseTrackerFn purchaseTracker = nullptr;
-
-bool IsOffer(const std::string& id) {
-    return id.find("Offer") != std::string::npos || id.find("offer") != std::string::npos;
-}
+PurchaseTracker tracker = nullptr;
 
 void InsertSorted(std::vector<Product>& list, Product product) {
     auto at = std::upper_bound(list.begin(), list.end(), product,
@@ -34,21 +28,21 @@ void InsertSorted(std::vector<Product>& list, Product product) {
 }  // namespace
 
 void InitAmounts() {
-    std::copy(std::begin(DefaultAmounts), std::end(DefaultAmounts), StoreAmounts);
+    const int amounts[12] = {39, 99, 199, 399, 50, 275, 600, 1650, 8000, 10500, 44000, 96000};
+    std::copy(amounts, amounts + 12, StoreAmounts);
     ProductInfoMap.clear();
 }
 
 void GetProductIds(std::vector<std::string>& out) {
     out.clear();
-    for (const std::string& id : StoreProductIds) {
+    for (const std::string& id : StoreProductIds)
         if (!id.empty()) out.push_back(id);
-    }
 }
 
 void GetProductIdsWithAmounts(std::vector<std::string>& ids, std::vector<int>& amounts) {
     ids.clear();
     amounts.clear();
-    for (int i = 0; i < ProductIdCount; ++i) {
+    for (int i = 0; i < 4; ++i) {
         if (StoreAmountProductIds[i].empty()) continue;
         ids.push_back(StoreAmountProductIds[i]);
         amounts.push_back(StoreAmounts[i]);
@@ -74,20 +68,22 @@ void AddProduct(const ProductInfo& info) {
     product.id = info.id;
     product.title = Utf8ToWide(info.title);
     product.price = Utf8ToWide(info.price);
-    InsertSorted(IsOffer(info.id) ? Offers : Products, std::move(product));
+    bool offer = info.id.find("Offer") != std::string::npos || info.id.find("offer") != std::string::npos;
+    InsertSorted(offer ? Offers : Products, std::move(product));
 }
 
 bool Purchase(const Product& product) {
-    return ActiveStoreService && ActiveStoreService->Purchase(product.id);
+    return ActiveStoreService ? ActiveStoreService->Purchase(product.id) : false;
 }
 
-void SetPurchaseTracker(PurchaseTrackerFn tracker) {
-    purchaseTracker = tracker;
+void SetPurchaseTracker(PurchaseTracker t) {
+    tracker = t;
 }
 
-void TrackPurchase(const std::string& shopItem) {
-    ProductInfo& info = ProductInfoMap[shopItem];
-    if (purchaseTracker) purchaseTracker(shopItem, info);
+void TrackPurchase(const std::string& item) {
+    ProductInfo& info = ProductInfoMap[item];
+    if (info.id.empty()) info.id = item;
+    if (tracker) tracker(item, info);
 }
 
 }  // namespace Store

@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-// The store catalogue over the platform store service (ActiveStoreService, null on the desktop).
-// The shop fills StoreAmountProductIds; on the desktop every id is empty, so both lists stay empty.
-
+// One entry of the store catalogue, shown by the shop.
 struct Product {
     std::string id;
     std::u16string title;
@@ -13,44 +11,38 @@ struct Product {
     bool flag = false;
 };
 
-// The provider's record of a product; texts in UTF-8.
+// The store service's record of a product (UTF-8 texts).
 struct ProductInfo {
     std::string id;
     std::string title;
     std::string price;
 };
 
+// The store catalogue over the store service (ActiveStoreService, null on the desktop).
 namespace Store {
 
-constexpr int ProductIdCount = 4;
-constexpr int AmountCount = 12;
-
-extern std::string StoreProductIds[ProductIdCount];
-extern std::string StoreAmountProductIds[ProductIdCount];
-// The first four belong to StoreAmountProductIds in order.
-extern int StoreAmounts[AmountCount];
+// Filled by the shop; empty on the desktop, so both lists stay empty.
+extern std::string StoreProductIds[4];
+extern std::string StoreAmountProductIds[4];
+extern int StoreAmounts[12];
 // Per product id, the record that purchase events carry.
 extern std::map<std::string, ProductInfo> ProductInfoMap;
-// Each sorted by id, byte order.
+// Each sorted by id (byte order).
 extern std::vector<Product> Products;
 extern std::vector<Product> Offers;
 
-// Loading: the amounts table, and ProductInfoMap emptied.
 void InitAmounts();
 void GetProductIds(std::vector<std::string>& out);
 void GetProductIdsWithAmounts(std::vector<std::string>& ids, std::vector<int>& amounts);
-// Both lists rebuilt from the ids with amounts; the service is asked for its products, and what it
-// fills in is not read.
 void RefreshProducts();
-// Into the offer list when the id holds "Offer" or "offer", else the product list.
+// Into the offer list when the id contains "Offer" or "offer", else into the product list.
 void AddProduct(const ProductInfo& info);
-// The service's answer; false without a service.
+// The service's answer; false without one.
 bool Purchase(const Product& product);
 
-// Every analytics sink gets the text event of a tracked purchase; the game installs the sender.
-using PurchaseTrackerFn = void (*)(const std::string& shopItem, const ProductInfo& info);
-void SetPurchaseTracker(PurchaseTrackerFn tracker);
-// Finds or creates the item's ProductInfoMap entry, then reports it.
-void TrackPurchase(const std::string& shopItem);
+// The analytics side of a purchase: the game sends the text event for the item and its record.
+using PurchaseTracker = void (*)(const std::string& item, const ProductInfo& info);
+void SetPurchaseTracker(PurchaseTracker tracker);
+void TrackPurchase(const std::string& item);
 
 }  // namespace Store

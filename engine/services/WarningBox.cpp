@@ -5,10 +5,8 @@
 #include "engine/core/StringUtils.h"
 
 namespace {
-
 WarningBoxHandler boxHandler = nullptr;
-
-}  // namespace
+}
 
 void SetWarningBoxHandler(WarningBoxHandler handler) {
     boxHandler = handler;
@@ -19,7 +17,7 @@ void ShowWarningBox(const std::u16string& title, const std::u16string& message) 
         boxHandler(title, message);
         return;
     }
-    DebugLog("warning: %s: %s\n", WideToUtf8(title).c_str(), WideToUtf8(message).c_str());
+    DebugLog("%s: %s\n", WideToUtf8(title).c_str(), WideToUtf8(message).c_str());
 }
 
 bool CheckNetwork() {

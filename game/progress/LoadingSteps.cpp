@@ -13,7 +13,6 @@
 #include "engine/services/Facebook.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/NotificationService.h"
-#include "engine/services/Notifications.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialService.h"
 #include "engine/services/Store.h"
@@ -105,11 +104,15 @@ void StepPlayersAndScores() {
 
 // The social network's application settings belong to its service; nothing is passed here.
 void StepSocialServices() {
+    // Until the game's own callback objects exist, the services get ones that ignore every answer.
+    static Facebook baseFacebook;
+    static Notifications baseNotifications;
     if (ActiveSocialService) {
-        ActiveSocialService->Init(GameFacebookObject);
+        ActiveSocialService->Init(Hooks().facebook ? Hooks().facebook : &baseFacebook);
         if (ActiveSocialService->HasSession()) ActiveSocialService->Login();
     }
-    if (ActiveNotificationService) ActiveNotificationService->Init(GameNotificationsObject);
+    if (ActiveNotificationService)
+        ActiveNotificationService->Init(Hooks().notifications ? Hooks().notifications : &baseNotifications);
 }
 
 void StepStatistics() {

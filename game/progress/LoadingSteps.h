@@ -3,6 +3,8 @@
 #include <vector>
 
 class BaseScene;
+class Facebook;
+class Notifications;
 
 // Everything the game reads at start-up, in sixteen steps run one per frame behind the title
 // screen. The order is a contract: later steps use what earlier ones loaded.
@@ -36,6 +38,10 @@ struct LoadingHooks {
     void (*setFullScreen)(bool on) = nullptr;
     void (*useCustomCursor)(bool on) = nullptr;
     void (*setWindowTitle)(const std::u16string& title) = nullptr;
+
+    // The game's callback objects for the social network and the notifications.
+    Facebook* facebook = nullptr;
+    Notifications* notifications = nullptr;
 
     // Settings, level packs and progress, statistics, achievements, players, analytics.
     void (*loadSettings)() = nullptr;

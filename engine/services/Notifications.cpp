@@ -1,9 +1,0 @@
-#include "engine/services/Notifications.h"
-
-namespace {
-
-Notifications baseNotifications;
-
-}  // namespace
-
-Notifications* GameNotificationsObject = &baseNotifications;
