@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config git
-    libsdl2-dev libgl-dev libgl1-mesa-dri
+    libsdl2-dev libgl-dev libgl1-mesa-dri libx11-dev
     libpng-dev libjpeg-dev zlib1g-dev libwebp-dev libstb-dev
     libjsoncpp-dev libutfcpp-dev
     librsvg2-dev libfreetype-dev libvorbis-dev libogg-dev fonts-dejavu-core fonts-comfortaa

@@ -96,8 +96,12 @@ void MP_Atlas_WRAP::DestroyTexture() {
 }
 
 void MP_Atlas_WRAP::Upload() {
+    // Without a renderer yet (a headless start) the pixels wait for the first draw.
+    if (!ActiveRenderer) {
+        dirty_ = true;
+        return;
+    }
     dirty_ = false;
-    if (!ActiveRenderer) return;
     if (texture_.rendererId != -1) ActiveRenderer->DeleteTexture(&texture_);
     texture_.rendererId = ActiveRenderer->CreateTexture(GetWidth(), GetHeight(), pixels_.data(),
                                                         PixelFormat::RGBA, TextureWrap::Clamp, false);

@@ -35,10 +35,6 @@ float TexCoord(float pixels, float pageSize) {
     return pageSize != 0.0f ? pixels / pageSize : 0.0f;
 }
 
-bool IsTrailingSpace(char16_t c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
 bool IsBreakAt(const std::u16string& text, size_t i) {
     return text[i] == u'\n' || (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'n');
 }
@@ -51,7 +47,7 @@ size_t BreakLength(const std::u16string& text, size_t i) {
 void AddLine(std::vector<std::u16string>& lines, const std::u16string& text, size_t start, size_t end) {
     if (end <= start) return;
     std::u16string line = text.substr(start, end - start);
-    while (!line.empty() && IsTrailingSpace(line.back())) line.pop_back();
+    while (!line.empty() && IsSpace(line.back())) line.pop_back();
     lines.push_back(line);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/core/GameTimer.h"
+#include "engine/fx/FXHost.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
@@ -42,7 +43,11 @@ uint32_t MeasureFrameTime() {
 void UpdateServices() {
     const GameHooks& hooks = GameHookTable;
     GUIElementList::Update();
-    if (hooks.updateEffects) hooks.updateEffects();
+    // The effect host is an engine object; the game's host subclass overrides its update.
+    if (hooks.updateEffects)
+        hooks.updateEffects();
+    else if (ActiveFXHost)
+        ActiveFXHost->Update(FrameTimeMs);
     if (ActiveStoreService) ActiveStoreService->Update();
     if (hooks.checkEnergyRefill) hooks.checkEnergyRefill();
     if (hooks.updateBoosterFromFriendsTimers) hooks.updateBoosterFromFriendsTimers();
@@ -56,7 +61,10 @@ void UpdateServices() {
 BaseScene BareScene;
 
 void DrawEffectLayer(int layer) {
-    if (GameHookTable.drawEffectLayer) GameHookTable.drawEffectLayer(layer);
+    if (GameHookTable.drawEffectLayer)
+        GameHookTable.drawEffectLayer(layer);
+    else if (ActiveFXHost)
+        ActiveFXHost->DrawLayer(layer);
 }
 
 }  // namespace
@@ -123,6 +131,7 @@ void StartGame() {
 void ShutdownGame() {
     const GameHooks& hooks = GameHookTable;
     if (hooks.deleteField) hooks.deleteField();
+    if (ActiveFXHost) ActiveFXHost->ShutdownParticles();
     ShutdownServices();
     DestroyFonts();
     if (hooks.destroyObstacleDescs) hooks.destroyObstacleDescs();

@@ -6,6 +6,15 @@
 namespace {
 
 struct Entry {
+    Entry() = default;
+    Entry(MainThreadTask* t, MainThreadTask* f) : task(t), followUp(f) {}
+    Entry(Entry&&) = default;
+    Entry& operator=(Entry&&) = default;
+    // The task goes before its follow-up.
+    ~Entry() {
+        task.reset();
+        followUp.reset();
+    }
     std::unique_ptr<MainThreadTask> task;
     std::unique_ptr<MainThreadTask> followUp;
 };
@@ -27,8 +36,7 @@ namespace MainThreadQueue {
 
 void Add(MainThreadTask* task, MainThreadTask* followUp) {
     std::lock_guard<std::mutex> lock(QueueMutex());
-    Entries().push_back(
-        Entry{std::unique_ptr<MainThreadTask>(task), std::unique_ptr<MainThreadTask>(followUp)});
+    Entries().emplace_back(task, followUp);
 }
 
 void RunOne() {

@@ -124,6 +124,9 @@ void Field::UpdateMoves() {
     MovesDirty = false;
     if (Candidates.empty() && IsRefilling())
         EnterState(FieldState::NoMoves, StateDuration(FieldState::NoMoves));
+    // A moving obstacle can take the last chain of a level that does not refill: it is played out.
+    else if (Candidates.empty() && IsClearFieldOrMemory())
+        EnterState(FieldState::Fall, StateDuration(FieldState::Fall));
 }
 
 void Field::OnEnterState() {

@@ -58,7 +58,7 @@ bool GameplayParams::Load(const std::string& fileName) {
     FileEntry* entry = FileSystemInstance.Find(fileName);
     std::string text;
     if (!entry || !entry->ReadText(text, true)) {
-        DebugLog("%s missing: gameplay keeps its defaults", fileName.c_str());
+        DebugLog("%s missing: gameplay keeps its defaults\n", fileName.c_str());
         return false;
     }
     LoadFromText(text);

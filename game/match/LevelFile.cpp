@@ -100,7 +100,7 @@ bool LoadLevelFromText(const std::string& fileName, const std::string& text) {
     level.Session.Boosters.clear();
     DescFile record;
     if (!FirstLevelRecord(text, record)) {
-        DebugLog("level %s: no <Level> record", fileName.c_str());
+        DebugLog("level %s: no <Level> record\n", fileName.c_str());
         return false;
     }
     level.ReadKeys(record);

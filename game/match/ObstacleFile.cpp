@@ -45,7 +45,7 @@ void LoadObstacleDescsFromText(const std::string& text) {
 bool LoadObstacleDescs(const std::string& fileName) {
     std::string text;
     if (!FileSystemInstance.ReadText(fileName, text, true)) {
-        DebugLog("%s missing: no obstacles", fileName.c_str());
+        DebugLog("%s missing: no obstacles\n", fileName.c_str());
         return false;
     }
     LoadObstacleDescsFromText(text);

@@ -126,7 +126,12 @@ TEST_F(PackedDataTest, LevelsLoadWithTheirSourceValues) {
     ASSERT_EQ(LevelInstance.TutorialChains.size(), 2u);
     EXPECT_EQ(LevelInstance.TutorialChains[0], (std::vector<int>{3, 2, 3, 3, 3, 4}));
     ASSERT_TRUE(LoadLevel("level0103.lvl"));
-    EXPECT_EQ(LevelInstance.ChipsToCut, (std::vector<int>{16, 0, 16, 0, 0}));
+    DescFile collect(ReadSource("data/level0103.lvl")), record;
+    std::string tag;
+    ASSERT_TRUE(collect.NextBlock(tag, record));
+    std::vector<int> targets;
+    ASSERT_TRUE(record.GetIntList("ChipsToCut", targets));
+    EXPECT_EQ(LevelInstance.ChipsToCut, targets);
 }
 
 // The pack reader is not in the game yet: the pack and map files are checked with the desc reader.

@@ -193,6 +193,19 @@ void ValidateImages(ValidateContext& context) {
                              "cursor.cur", "border_4.png", "border_4_hl.png", "border_8.png",
                              "border_8_hl.png", "border_16.png", "border_16_hl.png"})
         context.Require("game textures", name, "file");
+    for (const char* name :
+         {"avatar.png", "map_clouds.jpg", "button_ask_energy.png", "button_ask_energy_hl.png",
+          "button_ask_energy_gray.png", "button_send_energy.png", "button_send_energy_hl.png",
+          "button_send_energy_gray.png"})
+        context.Require("common textures", name, "texture");
+    for (int id = 0; id <= 16; ++id) {
+        context.Require("booster icons", "booster" + std::to_string(id) + ".png", "icon");
+        context.Require("booster icons", "booster" + std::to_string(id) + "_hl.png", "icon");
+    }
+    for (const char* action : {"0", "10", "11", "12", "13", "2", "3", "4", "5"}) {
+        context.Require("action icons", std::string("ingame") + action + ".png", "icon");
+        context.Require("action icons", std::string("ingame") + action + "_hl.png", "icon");
+    }
 }
 
 namespace {
