@@ -7,6 +7,7 @@
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/platform/EventPump.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/RendererGLDesktop.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowProc.h"
+#include "engine/services/WarningBox.h"
 #include "engine/ui/BaseScene.h"
 
 namespace {
@@ -55,6 +57,11 @@ void ReportGraphicsFailure(const char* message) {
     std::exit(1);
 }
 
+void ShowSdlWarningBox(const std::u16string& title, const std::u16string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, WideToUtf8(title).c_str(), WideToUtf8(message).c_str(),
+                             MainWindow ? MainWindow->GetHandle() : nullptr);
+}
+
 }  // namespace
 
 int RunGame() {
@@ -66,6 +73,7 @@ int RunGame() {
     DataFolder = GetDataFolder();
     SaveFolder = GetSaveFolder();
     SetGraphicsFailureHandler(ReportGraphicsFailure);
+    SetWarningBoxHandler(ShowSdlWarningBox);
     SetRendererFactory(MakeDesktopRenderer);
     CreateRenderer();
     // Loading step 0 does this too; the second call changes nothing.

@@ -75,6 +75,8 @@ Window::~Window() {
 }
 
 bool Window::Create() {
+    // A press and its release pair up even when the button comes up outside the window.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         DebugLog("Window: Window Creation Error! %s\n", SDL_GetError());
         return false;
@@ -89,6 +91,8 @@ bool Window::Create() {
         DebugLog("Window: Window Creation Error! %s\n", SDL_GetError());
         return false;
     }
+    // Typed characters arrive as text events (the cursor switch counts "q").
+    SDL_StartTextInput();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/BaseScene.h"
 
+#include "engine/fx/FXHost.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TileSize.h"
@@ -15,6 +16,7 @@ void BaseScene::Init() {
 }
 
 void BaseScene::Release(bool) {
+    if (ActiveFXHost && ActiveFXHost->GetParticleManager()) ActiveFXHost->GetParticleManager()->StopAll();
     Suspend();
     Parent = nullptr;
     UnloadTextures();

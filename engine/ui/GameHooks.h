@@ -10,8 +10,9 @@ struct GameHooks {
     BaseScene* titleScreen = nullptr;
     void (*startAnalytics)() = nullptr;
 
-    // UpdateFrame, in this order between the GUI elements and the end of the frame.
+    // UpdateFrame: the effect host's update, when the game wants other than ActiveFXHost's.
     void (*updateEffects)() = nullptr;
+    // UpdateFrame, in this order after the effect host and the store service.
     void (*checkEnergyRefill)() = nullptr;
     void (*updateBoosterFromFriendsTimers)() = nullptr;
     void (*updateSessionSendCountdown)(float frameTimeMs) = nullptr;
@@ -19,7 +20,7 @@ struct GameHooks {
     // Every advertising provider's update, then the video and interstitial timers.
     void (*updateAds)(float frameTimeMs) = nullptr;
 
-    // RenderFrame: effect layers 0 to 3.
+    // RenderFrame: effect layers 0 to 3, when the game wants other than ActiveFXHost's drawing.
     void (*drawEffectLayer)(int layer) = nullptr;
 
     // ShutdownGame, in this order among the engine's own releases.

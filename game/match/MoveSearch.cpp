@@ -38,6 +38,21 @@ uint64_t Binomial(int n, int k) {
     return result;
 }
 
+// Steps a rising index list to the next k-subset of 0..n-1 in lexicographic order; false after the last.
+bool NextCombination(std::vector<int>& indices, int n) {
+    int k = static_cast<int>(indices.size());
+    int i = k - 1;
+    while (i >= 0 && indices[i] == n - k + i) --i;
+    if (i < 0) return false;
+    ++indices[i];
+    for (int j = i + 1; j < k; ++j) indices[j] = indices[j - 1] + 1;
+    return true;
+}
+
+// A cluster of wildcards among many small groups could ask for millions of combinations (and the
+// memory for each): far more than any field needs to show that a chain exists or to pick a hint.
+constexpr size_t MaxCombinationsPerWildcardGroup = 4096;
+
 // The chosen groups, after the wildcards; dropped when more than one of them reaches the
 // wildcards only across a corner.
 bool AppendCandidate(const CellList& wildcards, const std::vector<const CellList*>& groups, CellList& out) {
@@ -78,14 +93,10 @@ std::vector<std::vector<int>> Combinations(int n, int k) {
     result.reserve(static_cast<size_t>(std::min<uint64_t>(Binomial(n, k), 4096)));
     std::vector<int> indices(static_cast<size_t>(k));
     for (int i = 0; i < k; ++i) indices[i] = i;
-    for (;;) {
+    do {
         result.push_back(indices);
-        int i = k - 1;
-        while (i >= 0 && indices[i] == n - k + i) --i;
-        if (i < 0) return result;
-        ++indices[i];
-        for (int j = i + 1; j < k; ++j) indices[j] = indices[j - 1] + 1;
-    }
+    } while (NextCombination(indices, n));
+    return result;
 }
 
 bool ChainValueGreater(const ChainCandidate& a, const ChainCandidate& b) {
@@ -162,11 +173,20 @@ void Field::FindCandidateChains() {
             CandidateChains.push_back(candidate);
             continue;
         }
-        for (const std::vector<int>& combination : Combinations(static_cast<int>(touching.size()), pick)) {
-            std::vector<const CellList*> chosen;
+        // The combinations of Combinations (|T|, pick), in its order, taken one at a time.
+        std::vector<int> combination(static_cast<size_t>(pick));
+        for (int i = 0; i < pick; ++i) combination[i] = i;
+        size_t kept = 0;
+        std::vector<const CellList*> chosen;
+        do {
+            chosen.clear();
             for (int index : combination) chosen.push_back(touching[index]);
-            if (AppendCandidate(wildcards, chosen, candidate)) CandidateChains.push_back(candidate);
-        }
+            if (AppendCandidate(wildcards, chosen, candidate)) {
+                CandidateChains.push_back(candidate);
+                ++kept;
+            }
+        } while (kept < MaxCombinationsPerWildcardGroup &&
+                 NextCombination(combination, static_cast<int>(touching.size())));
     }
     CandidateChains.insert(CandidateChains.end(), Groups.begin(), Groups.end());
 }

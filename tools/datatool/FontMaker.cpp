@@ -165,3 +165,51 @@ bool MakeBitmapFont(const FontRequest& request, const std::string& folder, std::
     written.push_back(request.Name);
     return true;
 }
+
+namespace {
+
+// Source-over blending of a glyph image onto the target.
+void BlendOver(const ContentImage& source, ContentImage& target, int x, int y) {
+    for (int row = 0; row < source.Height; ++row)
+        for (int col = 0; col < source.Width; ++col) {
+            int tx = x + col, ty = y + row;
+            if (tx < 0 || ty < 0 || tx >= target.Width || ty >= target.Height) continue;
+            const uint8_t* s = source.At(col, row);
+            uint8_t* t = target.At(tx, ty);
+            int sa = s[3], ta = t[3];
+            int outA = sa + ta * (255 - sa) / 255;
+            for (int c = 0; c < 3; ++c)
+                t[c] = outA == 0 ? 0 : uint8_t((s[c] * sa + t[c] * ta * (255 - sa) / 255) / outA);
+            t[3] = uint8_t(outA);
+        }
+}
+
+}  // namespace
+
+bool DrawTextLine(const std::string& fontFile, int pixelSize, int outline, const std::string& text,
+                  int centreX, int baselineY, ContentImage& target, std::string& error) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library)) return error = "FreeType failed to start", false;
+    if (FT_New_Face(library, fontFile.c_str(), 0, &face)) {
+        FT_Done_FreeType(library);
+        return error = "cannot open font file " + fontFile, false;
+    }
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
+    std::vector<RenderedGlyph> glyphs;
+    int width = 0;
+    for (unsigned char c : text) {
+        RenderedGlyph g;
+        if (!RenderGlyph(library, face, c, outline, g)) continue;
+        width += g.Advance;
+        glyphs.push_back(std::move(g));
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    int pen = centreX - width / 2;
+    for (const RenderedGlyph& g : glyphs) {
+        BlendOver(g.Image, target, pen + g.Left, baselineY - g.Top);
+        pen += g.Advance;
+    }
+    return true;
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct ContentImage;
+
 struct FontRequest {
     std::string Name;      // file name of the font description, "font0.fnt"
     std::string FontFile;  // path of the TrueType file
@@ -15,3 +17,8 @@ struct FontRequest {
 // Writes Name and its page images ("font0_0.png", ...) into the folder. Returns false with a reason.
 bool MakeBitmapFont(const FontRequest& request, const std::string& folder, std::vector<std::string>& written,
                     std::string& error);
+
+// Draws one line of ASCII text centred at centreX with its baseline at baselineY, white with the dark
+// outline of the fonts, blended over the image (the game's name on the title logo).
+bool DrawTextLine(const std::string& fontFile, int pixelSize, int outline, const std::string& text,
+                  int centreX, int baselineY, ContentImage& target, std::string& error);

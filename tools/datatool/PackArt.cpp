@@ -1,5 +1,6 @@
 // Images of the content build: stand-alone pictures, the cursor, the window icon and the sprite atlases.
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include "tools/datatool/AtlasPacker.h"
 #include "tools/datatool/ContentImage.h"
 #include "tools/datatool/CurWriter.h"
+#include "tools/datatool/FontMaker.h"
 #include "tools/datatool/PackSteps.h"
 #include "tools/datatool/SvgRender.h"
 
@@ -51,6 +53,18 @@ std::string VariantName(const std::string& name, const std::string& suffix) {
     return base + suffix + "." + ext;
 }
 
+// "Text", "TextFont", "TextSize" and "TextY" (fractions of the height) put a line of text over the picture.
+void AddText(PackContext& context, const DescFile& block, const std::string& name, ContentImage& image) {
+    std::string text = DescString(block, "Text");
+    if (text.empty()) return;
+    float size = DescFloat(block, "TextSize", 0.3f), y = DescFloat(block, "TextY", 0.8f);
+    int pixels = std::max(4, int(size * image.Height));
+    std::string error;
+    if (!DrawTextLine(DescString(block, "TextFont"), pixels, std::max(1, pixels / 14), text, image.Width / 2,
+                      int(y * image.Height), image, error))
+        context.Fail(name, error);
+}
+
 void PackImage(PackContext& context, const DescFile& block) {
     std::string name = DescString(block, "Name"), svg;
     if (!LoadSvg(context, block, name, svg)) return;
@@ -58,10 +72,15 @@ void PackImage(PackContext& context, const DescFile& block) {
     int w, h;
     ReadSize(block, "Size", w, h);
     ContentImage image;
-    if (Render(context, name, svg, w, h, {}, image)) SaveImage(context, image, name, quality);
+    if (Render(context, name, svg, w, h, {}, image)) {
+        AddText(context, block, name, image);
+        SaveImage(context, image, name, quality);
+    }
     ReadSize(block, "Large", w, h);
-    if (w > 0 && Render(context, name, svg, w, h, {}, image))
+    if (w > 0 && Render(context, name, svg, w, h, {}, image)) {
+        AddText(context, block, name, image);
         SaveImage(context, image, VariantName(name, "_156"), quality);
+    }
 }
 
 void PackCursor(PackContext& context, const DescFile& block) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/fx/FXHost.h"
 #include "engine/ui/BaseScene.h"
 #include "engine/ui/GUIElement.h"
 #include "engine/ui/GUIElementList.h"
@@ -111,18 +112,29 @@ private:
     std::string name_;
 };
 
+// The effect host's update, and one effect per layer that records its drawing.
+class RecordingHost : public FXHost {
+public:
+    void Update(float) override { Calls.push_back("effects"); }
+};
+
+class LayerEffect : public FXBase {
+public:
+    explicit LayerEffect(int l) { layer = l; }
+    void Draw() override { Calls.push_back("layer " + std::to_string(layer)); }
+};
+
 void InstallRecordingHooks() {
     GameHooks& h = GameHookTable;
-    h.updateEffects = [] { Calls.push_back("effects"); };
     h.checkEnergyRefill = [] { Calls.push_back("energy"); };
     h.updateBoosterFromFriendsTimers = [] { Calls.push_back("boosters"); };
     h.updateSessionSendCountdown = [](float) { Calls.push_back("sessions"); };
     h.addTotalGameTime = [](int ms) { Calls.push_back("time " + std::to_string(ms)); };
     h.updateAds = [](float) { Calls.push_back("ads"); };
-    h.drawEffectLayer = [](int layer) { Calls.push_back("layer " + std::to_string(layer)); };
 }
 
 TEST_F(FrameTest, UpdateRunsTheSwitchTheSceneAndTheServicesInOrder) {
+    RecordingHost host;
     InstallRecordingHooks();
     RecordingScene a("a"), b("b");
     a.SwitchTo();
@@ -138,6 +150,7 @@ TEST_F(FrameTest, UpdateRunsTheSwitchTheSceneAndTheServicesInOrder) {
 }
 
 TEST_F(FrameTest, WithoutASceneOnlyTheFrameTimeMoves) {
+    RecordingHost host;
     InstallRecordingHooks();
     Script = {0, 20};
     UpdateFrame();
@@ -155,6 +168,8 @@ private:
 };
 
 TEST_F(FrameTest, RenderDrawsTheLayersInOrder) {
+    FXHost host;
+    for (int layer : {3, 2, 1, 0}) host.activeEffects.push_back(new LayerEffect(layer));
     InstallRecordingHooks();
     RecordingScene a("a");
     a.SwitchTo();

@@ -36,9 +36,12 @@ pid_t StartGame(const std::string& buildDir, const std::string& saveDir, const s
     if (log >= 0) dup2(log, 2);
     setenv("CORBALUNE_SAVE_DIR", saveDir.c_str(), 1);
     setenv("CORBALUNE_LOG_FRAMES", "1", 1);
+    // The system libraries' own leaks would turn a clean exit into a failure status.
     if (!getenv("LSAN_OPTIONS")) {
-        std::string supp = "suppressions=" + EnvOr("CORBALUNE_SOURCE_DIR", ".") + "/tests/lsan.supp";
-        setenv("LSAN_OPTIONS", supp.c_str(), 1);
+        const char* source = getenv("CORBALUNE_SOURCE_DIR");
+        std::string options =
+            source ? "suppressions=" + std::string(source) + "/tests/lsan.supp" : "detect_leaks=0";
+        setenv("LSAN_OPTIONS", options.c_str(), 1);
     }
     execl("./bin/corbalune", "corbalune", static_cast<char*>(nullptr));
     _exit(127);

@@ -39,6 +39,10 @@ TEST_F(WindowTest, OpensHiddenAt10x10WithTheClientSizeOfTheScreen) {
     SDL_GetWindowSize(window.GetHandle(), &w, &h);
     EXPECT_EQ(w, 1024);
     EXPECT_EQ(h, 768);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window.GetHandle(), &x, &y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 10);
     EXPECT_FALSE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_HIDDEN);
 }
 

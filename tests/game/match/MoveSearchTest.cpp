@@ -91,6 +91,24 @@ TEST_F(MoveSearch, AWildcardWithThreeGroupsDropsPairsOfCornerTouches) {
     }
 }
 
+// Eight wildcards between sixteen single chips would give C(16, 9) = 11440 candidates of 17 cells.
+TEST_F(MoveSearch, AWildcardClusterAmongManyGroupsGivesABoundedList) {
+    auto rows = Holes();
+    rows[2] = "1 2 1 2 1 2 1 2";
+    rows[3] = "a a a a a a a a";
+    rows[4] = "3 4 3 4 3 4 3 4";
+    Start(rows);
+    field->RecomputeMoves();
+    EXPECT_EQ(field->CandidateChains.size(), 4096u + 16u);
+    EXPECT_EQ(field->Candidates.size(), 4096u);
+    std::vector<int> first;
+    for (int i = 0; i < 9; ++i) first.push_back(i);
+    CellList expected(field->WildcardGroups[0]);
+    for (int index : first)
+        expected.insert(expected.end(), field->Groups[index].begin(), field->Groups[index].end());
+    EXPECT_EQ(field->CandidateChains[0], expected) << "the combinations in their order";
+}
+
 TEST_F(MoveSearch, ObstaclesAndEmptyCellsAreNotMovable) {
     auto rows = Holes();
     rows[0] = "1 1f 1 b 1 - - -";
