@@ -98,6 +98,9 @@ void CheckLevelSprites(ValidateContext& context, const std::string& file, const 
             context.Fail(file, "no chip sprite \"" + level.SetName + s + "\"");
     for (const char* f : {"f0", "f1", "f2", "f3", "fs"})
         context.RequireTexture(file, level.SetName + f + ".png");
+    for (const std::string& s : level.Subset)
+        if (!s.empty() && !context.Emitters.count("Break Chip " + s.substr(0, 1)))
+            context.Fail(file, "no emitter \"Break Chip " + s.substr(0, 1) + "\" for the colour " + s);
 }
 
 void CheckGoal(ValidateContext& context, const std::string& file, const DescFile& level, int mode,
