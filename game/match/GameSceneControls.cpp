@@ -29,20 +29,6 @@ bool LevelEnding(const Field& field) {
            state <= static_cast<int>(FieldState::LostDone);
 }
 
-// The boosters that only place bonuses at the start show neither an icon nor the info button.
-bool IsStartBonusBooster(int booster) {
-    switch (booster) {
-        case BoosterType::START_2_RAINBOWS:
-        case BoosterType::START_2_FIREBALLS:
-        case BoosterType::START_2_LIGHTNINGS:
-        case BoosterType::START_2_RAIN_2_FIRE:
-        case BoosterType::FROM_FRIENDS:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void ActionIcons(int action, int gravity, Texture** normal, Texture** highlighted) {
     *normal = nullptr;
     *highlighted = nullptr;
@@ -69,6 +55,19 @@ void MoveRectDown(GUIControl* control, float dy) {
 }
 
 }  // namespace
+
+bool IsStartBonusBooster(int booster) {
+    switch (booster) {
+        case BoosterType::START_2_RAINBOWS:
+        case BoosterType::START_2_FIREBALLS:
+        case BoosterType::START_2_LIGHTNINGS:
+        case BoosterType::START_2_RAIN_2_FIRE:
+        case BoosterType::FROM_FRIENDS:
+            return true;
+        default:
+            return false;
+    }
+}
 
 int GameScene::ActionPrice(int action) const {
     const Field* field = CurrentField;

@@ -1,0 +1,131 @@
+#include "game/progress/ProgressHooks.h"
+
+#include "engine/ui/GameHooks.h"
+#include "game/match/FieldHooks.h"
+#include "game/match/GameplayParams.h"
+#include "game/progress/Analytics.h"
+#include "game/progress/LevelPack.h"
+#include "game/progress/Settings.h"
+#include "game/progress/Statistics.h"
+
+namespace {
+
+// The field's statistics, achievements and gold; everything else goes on to the hooks that were
+// installed before (effects, sounds, display).
+class ProgressFieldHooks : public FieldHooks {
+public:
+    explicit ProgressFieldHooks(FieldHooks& inner) : inner_(inner) {}
+
+    void PlaySound(const std::string& name) override { inner_.PlaySound(name); }
+    void PlaySoundDelayed(const std::string& name, float delayMs) override {
+        inner_.PlaySoundDelayed(name, delayMs);
+    }
+    void PlaySoundCueNumber(int cue) override { inner_.PlaySoundCueNumber(cue); }
+    void ClearFieldFX() override { inner_.ClearFieldFX(); }
+    bool IsBonusFXFlying() override { return inner_.IsBonusFXFlying(); }
+    void CollectBonusFXTargets(std::vector<PointF>& targets) override {
+        inner_.CollectBonusFXTargets(targets);
+    }
+    void SpawnTutorialTrail(const std::vector<PointF>& points, bool button) override {
+        inner_.SpawnTutorialTrail(points, button);
+    }
+    void AddParticleFX(const std::string& name, int layer, const PointF& at, float scale,
+                       float lifeMs) override {
+        inner_.AddParticleFX(name, layer, at, scale, lifeMs);
+    }
+    void AddCellFlight(const FieldCell& cell, const PointF& a, const PointF& b, const PointF& c,
+                       float durationMs) override {
+        inner_.AddCellFlight(cell, a, b, c, durationMs);
+    }
+    void ShowBonusFlight(const FieldCell& target, int payload, const PointF& start, float durationMs,
+                         float delayMs) override {
+        inner_.ShowBonusFlight(target, payload, start, durationMs, delayMs);
+    }
+    void AddLightningBolt(const PointF& start, const PointF& end, float segment, float amplitude,
+                          float coreHalfWidth, float glowHalfWidth, int colourKind) override {
+        inner_.AddLightningBolt(start, end, segment, amplitude, coreHalfWidth, glowHalfWidth, colourKind);
+    }
+    void ShowWowMessage(std::u16string& text, int chainLength, int score) override {
+        inner_.ShowWowMessage(text, chainLength, score);
+    }
+    void ShowWowText(const std::u16string& text, const PointF& at) override { inner_.ShowWowText(text, at); }
+    char ChipEffectLetter(int kind) override { return inner_.ChipEffectLetter(kind); }
+    void SpawnTwinkle(const FieldCell& cell) override { inner_.SpawnTwinkle(cell); }
+    float ScreenHeight() override { return inner_.ScreenHeight(); }
+    void ShuffleChipSprites(int setCount) override { inner_.ShuffleChipSprites(setCount); }
+    void ShowScoreStarEffect(int tier) override { inner_.ShowScoreStarEffect(tier); }
+    void ReleaseActionToggle() override { inner_.ReleaseActionToggle(); }
+    void SetWildcardBar(float from, float to, float timeLeftMs, float durationMs) override {
+        inner_.SetWildcardBar(from, to, timeLeftMs, durationMs);
+    }
+    void SetFireballBar(float from, float to, float timeLeftMs, float durationMs) override {
+        inner_.SetFireballBar(from, to, timeLeftMs, durationMs);
+    }
+
+    void OnObstacleDestroyed(int obstacleType) override {
+        StatisticsInstance.OnObstacleDestroyed(obstacleType);
+        inner_.OnObstacleDestroyed(obstacleType);
+    }
+    void OnTurnScore(int score, int chainLength) override {
+        StatisticsInstance.OnTurnScore(score, chainLength);
+        inner_.OnTurnScore(score, chainLength);
+    }
+    void OnChain(int chainLength, const int* counts) override {
+        StatisticsInstance.OnChain(chainLength, counts);
+        inner_.OnChain(chainLength, counts);
+    }
+    void OnInGameActionUsed(int action) override {
+        StatisticsInstance.OnInGameActionUsed(action);
+        inner_.OnInGameActionUsed(action);
+    }
+    // Only here: the inner hooks never spend.
+    void SpendGold(int price) override { SpendMoney(ResourceKind::Gold, price); }
+
+private:
+    FieldHooks& inner_;
+};
+
+std::unique_ptr<ProgressFieldHooks> InstalledFieldHooks;
+
+int PackCount() {
+    return int(LevelPacks.size());
+}
+
+int PackLevelsNum(int packIndex) {
+    const LevelPack* pack = GetLevelPack(packIndex);
+    return pack ? pack->LevelsNum : -1;
+}
+
+void InstallEngineHooks() {
+    GameHooks& hooks = GameHookTable;
+    hooks.startAnalytics = [] { Analytics::EventText(0, "", ""); };
+    hooks.checkEnergyRefill = CheckEnergyRefill;
+    hooks.updateBoosterFromFriendsTimers = UpdateBoosterFromFriendsTimers;
+    hooks.updateSessionSendCountdown = [](float frameTimeMs) { StatisticsInstance.Tick(frameTimeMs); };
+    hooks.addTotalGameTime = [](int ms) {
+        SettingsInstance.TotalGameTime = AddClamped(SettingsInstance.TotalGameTime, ms);
+    };
+    hooks.customCursorOption = &SettingsInstance.CustomCursor;
+    hooks.getEnergy = [] { return GetMoney(ResourceKind::Energy); };
+    hooks.getEnergyMaxValue = [] { return Gameplay.EnergyMaxValue; };
+    hooks.getPackCount = PackCount;
+    hooks.getPackLevelsNum = PackLevelsNum;
+    hooks.currentPackIndex = &CurrentPackIndex;
+    hooks.currentLevelNumber = &CurrentLevelNumber;
+    hooks.nextPackIndex = &NextPackIndex;
+}
+
+}  // namespace
+
+void InstallProgressHooks() {
+    InstallEngineHooks();
+    // Installing twice must not wrap our own hooks around themselves.
+    FieldHooks& current = GetFieldHooks();
+    if (InstalledFieldHooks && &current == InstalledFieldHooks.get()) return;
+    auto hooks = std::make_unique<ProgressFieldHooks>(current);
+    SetFieldHooks(hooks.get());
+    // The old decorator may still be the inner hooks of nothing: it is kept alive with the new one.
+    static std::vector<std::unique_ptr<ProgressFieldHooks>> retired;
+    if (InstalledFieldHooks) retired.push_back(std::move(InstalledFieldHooks));
+    InstalledFieldHooks = std::move(hooks);
+}
