@@ -2,14 +2,18 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/TextureManager.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture.h"
 #include "engine/graphics/TileSize.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
+#include "game/match/GameEffects.h"
 #include "game/match/GameScene.h"
 #include "game/match/GameSceneHooks.h"
+#include "game/match/GameTextures.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
 #include "game/match/ScoreControl.h"
@@ -27,19 +31,6 @@ bool LevelEnding(const Field& field) {
     int state = static_cast<int>(field.State);
     return state >= static_cast<int>(FieldState::OfferContinue) &&
            state <= static_cast<int>(FieldState::LostDone);
-}
-
-void ActionIcons(int action, int gravity, Texture** normal, Texture** highlighted) {
-    *normal = nullptr;
-    *highlighted = nullptr;
-    if (GameSceneHookTable.getActionIcons) {
-        GameSceneHookTable.getActionIcons(action, gravity, normal, highlighted);
-        return;
-    }
-    std::string name = "ingame" + std::to_string(action);
-    if (action == InGameAction::CHANGE_GRAVITY) name += std::to_string(gravity);
-    *normal = FindTexture(name + ".png");
-    *highlighted = FindTexture(name + "_hl.png");
 }
 
 void SetButtonRect(Button* button, const GUIControl* control) {
@@ -283,14 +274,20 @@ void GameScene::Relayout() {
             (field->State == FieldState::TutorialStep || field->IsActionTutorialActive()))
             TutorialPanelSliding = true;
     }
-    if (GameSceneHookTable.setTutorialFXLayer) GameSceneHookTable.setTutorialFXLayer(covered ? 2 : 3);
+    for (FXBase* effect : GameFX.TutorialFXList) effect->layer = covered ? 2 : 3;
 }
 
 void GameScene::UnloadTextures() {
     BaseScene::UnloadTextures();
-    if (GameSceneHookTable.unloadLevelTextures) GameSceneHookTable.unloadLevelTextures();
+    if (Texture* background = GameTextures::FieldBackground()) {
+        Texture* owner = PixelOwner(background);
+        if (owner && owner->rendererId != -1 && ActiveRenderer) ActiveRenderer->DeleteTexture(owner);
+    }
+    ChipSprites::UnloadBonusVariants();
+    GameTextures::UnloadIconTextures();
     if (CurrentField) CurrentField->SelectionMesh.clear();
     GetFieldHooks().ClearFieldFX();
+    UnloadTutorialCursorSprites();
 }
 
 namespace {
@@ -356,7 +353,7 @@ void GameScene::CreateActionButtons(bool create) {
         }
         Texture* normal = nullptr;
         Texture* highlighted = nullptr;
-        ActionIcons(action, gravity, &normal, &highlighted);
+        GameTextures::GetActionIcons(action, gravity, normal, highlighted);
         PointF centre = control->GetRect().GetCenter();
         if (action == InGameAction::ADD_FIREBALL)
             actionButtons[action] = StateButton::Create(centre, control->GetSize(), normal, highlighted);

@@ -6,14 +6,16 @@
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TileSize.h"
 #include "engine/ui/Button.h"
 #include "game/match/Field.h"
+#include "game/match/GameEffects.h"
 #include "game/match/GameScene.h"
 #include "game/match/GameSceneHooks.h"
+#include "game/match/GameTextures.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
+#include "game/match/LevelTexts.h"
 
 namespace {
 
@@ -343,9 +345,8 @@ void GameScene::DrawBoosterPanel() {
         if (IsStartBonusBooster(booster)) continue;
         GUIControl* slot = FindControl("rect_booster" + std::to_string(k++));
         if (!slot) continue;
-        Texture* icon = GameSceneHookTable.getBoosterIcon
-                            ? GameSceneHookTable.getBoosterIcon(booster)
-                            : FindTexture("booster" + std::to_string(booster) + ".png");
+        const std::vector<Texture*>& icons = GameTextures::BoosterIcons;
+        Texture* icon = booster >= 0 && booster < static_cast<int>(icons.size()) ? icons[booster] : nullptr;
         DrawTextureAt(icon, slot->GetRect().GetCenter(), slot->GetSize());
     }
 }
@@ -535,9 +536,7 @@ void GameScene::DrawTutorialPanel() {
     if (GUIControl* avatar = FindControl("ls_avatar"))
         DrawTextureAt(avatar->GetTexture(), Offset(avatar->GetRect().GetCenter(), layoutCentre, centre),
                       avatar->GetSize());
-    std::u16string text;
-    if (GameSceneHookTable.getTutorialText)
-        text = GameSceneHookTable.getTutorialText(CurrentField->TutorialStep + 1);
+    std::u16string text = GetTutorialText(CurrentField->TutorialStep + 1);
     if (GUIControl* area = FindControl("rect_ls_tutorial")) {
         UseFont(0);
         int lines = std::max(4, CountLines(text));
@@ -564,5 +563,5 @@ void GameScene::ShowActionTutorialArrow(const RectF& panel) {
     } else {
         to = field->GetTutorialTargetPoint();
     }
-    if (GameSceneHookTable.spawnBeamBetween) GameSceneHookTable.spawnBeamBetween(from, to);
+    SpawnBeamBetween(from, to);
 }
