@@ -7,6 +7,7 @@
 #include "game/match/BonusFlights.h"
 #include "game/match/Field.h"
 #include "game/match/GameScene.h"
+#include "game/match/GameSceneFieldHooks.h"
 #include "game/match/Obstacle.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/TitleScreen.h"
@@ -62,6 +63,7 @@ void SetLoadingHooks() {
 
 int main() {
     SetGameHooks();
+    InstallGameSceneFieldHooks();
     SetLoadingHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
