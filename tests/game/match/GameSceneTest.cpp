@@ -237,6 +237,22 @@ TEST_F(GameSceneTest, PauseButtonOpensThePauseAndClosingItUncoversTheControls) {
     EXPECT_FALSE(scene.pauseButton->covered);
 }
 
+TEST_F(GameSceneTest, ReleasedUnderAPopUpTheSceneTakesItsControlsAlong) {
+    LoadTestLevel("FullMoves = 10\nCompleteScore = 100");
+    AddStandardLayout();
+    StartScene();
+    GameScene& scene = GameSceneInstance;
+    scene.OnBack();
+    PerformPendingSwitch();
+    ASSERT_EQ(CurrentScene, &pause);
+    ASSERT_FALSE(GUIElementList::Elements().empty());
+    // The pause dialog's quit: the dialog releases the game and goes to the map.
+    scene.Release(false);
+    EXPECT_TRUE(GUIElementList::Elements().empty());
+    EXPECT_EQ(scene.pauseButton, nullptr);
+    EXPECT_EQ(scene.scoreControl, nullptr);
+}
+
 TEST_F(GameSceneTest, PressesOnButtonsAreIgnoredOnceTheLevelEnds) {
     LoadTestLevel("FullMoves = 10\nCompleteScore = 100");
     AddStandardLayout();
