@@ -10,6 +10,7 @@
 #include "game/match/GameSceneFieldHooks.h"
 #include "game/match/Obstacle.h"
 #include "game/progress/LoadingSteps.h"
+#include "game/progress/ProgressHooks.h"
 #include "game/progress/TitleScreen.h"
 
 namespace {
@@ -65,6 +66,8 @@ int main() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
     SetLoadingHooks();
+    // After the scene's field hooks, which it wraps.
+    InstallProgressHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
     DeleteServiceProviders();
