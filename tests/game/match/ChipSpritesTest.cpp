@@ -17,8 +17,10 @@ TEST_F(ChipSpritesTest, KindsMapToTheirSets) {
     ChipSprites::Load();
     ASSERT_EQ(ChipSprites::Sets.size(), 4u);
     EXPECT_EQ(ChipSprites::Permutation, (std::vector<int>{0, 1, 2, 3}));
-    const std::vector<std::pair<int, const char*>> table = {
-        {0, "chip1.png"}, {1, "chip2.png"}, {ChipKind::Wildcard, "chipa.png"}, {ChipKind::Hidden, "chipb.png"}};
+    const std::vector<std::pair<int, const char*>> table = {{0, "chip1.png"},
+                                                            {1, "chip2.png"},
+                                                            {ChipKind::Wildcard, "chipa.png"},
+                                                            {ChipKind::Hidden, "chipb.png"}};
     for (const auto& [kind, name] : table) {
         RectF uv;
         Texture* texture = ChipSprites::GetChip(kind, 0, uv);

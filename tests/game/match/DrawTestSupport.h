@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "MatchTestSupport.h"
 #include <ostream>
+#include "MatchTestSupport.h"
 #include "engine/core/DescFile.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/NullRenderer.h"
@@ -19,7 +19,9 @@
 struct Draw {
     int texture;
     int vertices;
-    bool operator==(const Draw& other) const { return texture == other.texture && vertices == other.vertices; }
+    bool operator==(const Draw& other) const {
+        return texture == other.texture && vertices == other.vertices;
+    }
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Draw& draw) {
@@ -54,8 +56,8 @@ protected:
         texture->imageWidth = texture->textureWidth = width;
         texture->imageHeight = texture->textureHeight = height;
         std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 255);
-        texture->rendererId =
-            renderer.CreateTexture(width, height, pixels.data(), PixelFormat::RGBA, TextureWrap::Clamp, false);
+        texture->rendererId = renderer.CreateTexture(width, height, pixels.data(), PixelFormat::RGBA,
+                                                     TextureWrap::Clamp, false);
         texture->UpdateOwnUV();
         return texture;
     }
@@ -91,8 +93,8 @@ protected:
     // The chip set "chip" for Subset 1, 2: chips, wildcard, hidden chip, field frames and the
     // lightning-row overlay of colour 2 only.
     void MakeChipSet() {
-        MakeAtlas({"chip1.png", "chip2.png", "chipa.png", "chipb.png", "chipf0.png", "chipf1.png", "chipf2.png",
-                   "chipf3.png", "chipfs.png", "chip2_bonus1.png"});
+        MakeAtlas({"chip1.png", "chip2.png", "chipa.png", "chipb.png", "chipf0.png", "chipf1.png",
+                   "chipf2.png", "chipf3.png", "chipfs.png", "chip2_bonus1.png"});
         for (const char* name : {"chip1", "chip2", "chipa", "chipb", "chip2_bonus1"})
             MakeSprite(name, std::string(name) + ".png");
     }
@@ -149,4 +151,3 @@ inline const char* ChipLevelKeys() {
     return "SetName = chip\nSubset = { 1, 2 }\nRandom = { 50, 50 }\nFullMoves = 10\nCompleteScore = 100\n"
            "SilverScore = 200\nGoldScore = 300";
 }
-

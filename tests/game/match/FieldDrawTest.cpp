@@ -77,8 +77,8 @@ TEST_F(FieldDrawTest, BorderPiecesFollowTheFieldShape) {
     // An L shape: the hole in the bend gets a concave corner, and no convex end there.
     field->Cells[1][1].Kind = ChipKind::NoCell;
     EXPECT_EQ(field->CornerMask(CellPos(1, 1), false), CornerBits::TopLeft);
-    EXPECT_EQ(field->EdgeMask(CellPos(0, 1), false),
-              EdgeBits::Top | EdgeBits::Right | EdgeBits::Bottom | EdgeBits::TopRightEnd | EdgeBits::BottomRightEnd);
+    EXPECT_EQ(field->EdgeMask(CellPos(0, 1), false), EdgeBits::Top | EdgeBits::Right | EdgeBits::Bottom |
+                                                         EdgeBits::TopRightEnd | EdgeBits::BottomRightEnd);
 }
 
 TEST_F(FieldDrawTest, ChainOutlineAndSelectedFrames) {
@@ -111,10 +111,10 @@ TEST_F(FieldDrawTest, BonusOverlaysAreASecondBatchAndMissingOnesDrawNothing) {
 TEST_F(FieldDrawTest, StatesHideTheChips) {
     field->Cells[0][0].Mark = CellMark::InChain;
     // Vertices of the tile and chip batch in each state.
-    const std::vector<std::pair<FieldState, int>> table = {{FieldState::Intro, 24},       {FieldState::Won, 24},
-                                                           {FieldState::WonDone, 24},     {FieldState::Lost, 24},
-                                                           {FieldState::ResolveChain, 42}, {FieldState::Fall, 48},
-                                                           {FieldState::NoMoves, 24}};
+    const std::vector<std::pair<FieldState, int>> table = {
+        {FieldState::Intro, 24},  {FieldState::Won, 24},          {FieldState::WonDone, 24},
+        {FieldState::Lost, 24},   {FieldState::ResolveChain, 42}, {FieldState::Fall, 48},
+        {FieldState::NoMoves, 24}};
     for (const auto& [state, vertices] : table) {
         field->State = state;
         field->StateTimer = StateDuration(state) > 0 ? StateDuration(state) * 0.5f : -1.0f;
@@ -147,7 +147,8 @@ TEST_F(FieldDrawTest, MemoryChipsAreFaceDownInPlay) {
     // The first tutorial step shows the chips, later steps hide them.
     field->TutorialChains = {{CellPos(0, 0), CellPos(1, 1)}, {CellPos(0, 1), CellPos(1, 0)}};
     field->State = FieldState::TutorialStep;
-    for (const auto& [step, name] : std::vector<std::pair<int, const char*>>{{0, "chip1.png"}, {1, "chipb.png"}}) {
+    for (const auto& [step, name] :
+         std::vector<std::pair<int, const char*>>{{0, "chip1.png"}, {1, "chipb.png"}}) {
         field->TutorialStep = step;
         renderer.ClearCalls();
         field->Draw();

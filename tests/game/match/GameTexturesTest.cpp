@@ -21,8 +21,9 @@ TEST_F(GameTexturesTest, FieldFramesPreferTheTileSizeVariant) {
     MakeTexture("chipfs_98.png", 8, 8);
     GameTextures::LoadFieldFrames();
     ASSERT_EQ(GameTextures::FieldFrames.size(), 5u);
-    const std::vector<std::pair<int, const char*>> table = {
-        {0, "chipf0_98.png"}, {1, "chipf1.png"}, {2, nullptr}, {3, nullptr}, {4, "chipfs_98.png"}, {5, nullptr}};
+    const std::vector<std::pair<int, const char*>> table = {{0, "chipf0_98.png"}, {1, "chipf1.png"},
+                                                            {2, nullptr},         {3, nullptr},
+                                                            {4, "chipfs_98.png"}, {5, nullptr}};
     for (const auto& [index, name] : table) {
         Texture* frame = GameTextures::FieldFrame(index);
         if (!name) {
