@@ -7,9 +7,11 @@
 #include "game/match/Field.h"
 #include "game/match/GameEffects.h"
 #include "game/match/GameScene.h"
+#include "game/match/GameSceneFieldHooks.h"
 #include "game/match/GameTextures.h"
 #include "game/match/Obstacle.h"
 #include "game/progress/LoadingSteps.h"
+#include "game/progress/ProgressHooks.h"
 #include "game/progress/TitleScreen.h"
 
 namespace {
@@ -40,7 +42,6 @@ void SetGameHooks() {
     hooks.titleScreen = &TitleScreenInstance;
     // The effect host's frame step and its drawing layers.
     InstallGameEffectFrameHooks();
-    InstallGameSceneArtHooks();
     hooks.deleteField = DeleteCurrentField;
     hooks.destroyObstacleDescs = DestroyObstacleDescs;
 }
@@ -64,7 +65,10 @@ void SetLoadingHooks() {
 
 int main() {
     SetGameHooks();
+    InstallGameSceneFieldHooks();
     SetLoadingHooks();
+    // After the scene's field hooks, which it wraps.
+    InstallProgressHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
     DeleteServiceProviders();

@@ -118,13 +118,9 @@ public:
     void ShuffleChipSprites(int setCount) override;
     void ShowScoreStarEffect(int tier) override;
 
-    // Where the fireball and wildcard flights start: the centres of the game scene's
-    // "bp_bomb_glow1" and "bp_glow1" controls ((0, 0) without them).
-    virtual PointF BombGlowCentre();
-    virtual PointF WildcardGlowCentre();
-    // Star 1..3 of the game scene's score bar.
-    virtual PointF StarMarkPosition(int star);
+    // Where the fireball and wildcard flights start: the bars' glows of the game scene.
+    virtual PointF BombGlowCentre() { return PointF(); }
+    virtual PointF WildcardGlowCentre() { return PointF(); }
+    // Star 1..3 of the score bar.
+    virtual PointF StarMarkPosition(int /*star*/) { return PointF(); }
 };
-
-// The game scene's level-art entries (drawField, loadChipSprites, ...) and the tutorial hooks.
-void InstallGameSceneArtHooks();
