@@ -2,6 +2,7 @@
 #include "engine/platform/Frame.h"
 #include "engine/platform/RunGame.h"
 #include "engine/ui/GameHooks.h"
+#include "game/dialogs/DialogHooks.h"
 #include "game/match/BonusFlights.h"
 #include "game/match/Field.h"
 #include "game/match/Obstacle.h"
@@ -31,5 +32,6 @@ void SetGameHooks() {
 
 int main() {
     SetGameHooks();
+    InstallDialogHooks();
     return RunGame();
 }
