@@ -22,9 +22,8 @@ function(corbalune_test name)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;CORBALUNE_SOURCE_DIR=${PROJECT_SOURCE_DIR};CORBALUNE_BUILD_DIR=${PROJECT_BINARY_DIR}")
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()

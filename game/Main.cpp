@@ -1,11 +1,18 @@
 #include "engine/fx/FXHost.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/RunGame.h"
+#include "engine/platform/Window.h"
+#include "engine/services/Services.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/match/BonusFlights.h"
 #include "game/match/Field.h"
+#include "game/match/GameScene.h"
+#include "game/match/GameSceneFieldHooks.h"
 #include "game/match/Obstacle.h"
+#include "game/progress/LoadingSteps.h"
+#include "game/progress/ProgressHooks.h"
+#include "game/progress/TitleScreen.h"
 
 namespace {
 
@@ -20,18 +27,52 @@ void UpdateEffects() {
     UpdateBonusFlights(FrameTimeMs);
 }
 
+void UseCustomCursor(bool on) {
+    if (MainWindow) MainWindow->UseCustomCursor(on);
+}
+
+void SetWindowTitle(const std::u16string& title) {
+    if (MainWindow) MainWindow->SetTitle(title);
+}
+
+// No comics exist yet, so the first level opens straight in the game scene.
+BaseScene* FirstLevelScene(const std::string&) {
+    return &GameSceneInstance;
+}
+
 // The engine reaches the game only through these; later parts of the game add theirs here.
+// StartGame runs loading step 0 and makes the title screen current; its update runs the rest.
 void SetGameHooks() {
     GameHooks& hooks = GameHookTable;
+    hooks.runFirstLoadStep = LoadStep;
+    hooks.titleScreen = &TitleScreenInstance;
     hooks.updateEffects = UpdateEffects;
     hooks.deleteField = DeleteCurrentField;
     hooks.destroyObstacleDescs = DestroyObstacleDescs;
+}
+
+void SetLoadingHooks() {
+    LoadingHooks& hooks = LoadingHookTable;
+    hooks.frameTimeMs = &FrameTimeMs;
+    hooks.setFullScreen = SetFullScreen;
+    hooks.useCustomCursor = UseCustomCursor;
+    hooks.setWindowTitle = SetWindowTitle;
+    hooks.loadPackLevel = LoadPackLevel;
+    hooks.firstLevelScene = FirstLevelScene;
 }
 
 }  // namespace
 
 int main() {
     SetGameHooks();
+    InstallGameSceneFieldHooks();
+    SetLoadingHooks();
+    // After the scene's field hooks, which it wraps.
+    InstallProgressHooks();
+    // After the progression's hooks, which the dialogs read.
     InstallDialogHooks();
-    return RunGame();
+    int status = RunGame();
+    // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
+    DeleteServiceProviders();
+    return status;
 }

@@ -3,51 +3,24 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <vector>
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
-#include "engine/platform/EventPump.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/MessageLoop.h"
 #include "engine/platform/RendererGLDesktop.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowProc.h"
+#include "engine/services/Services.h"
 #include "engine/services/WarningBox.h"
 #include "engine/ui/BaseScene.h"
 
 namespace {
-
-// Runs every message the event stands for; false when none was waiting.
-bool PumpOneEvent() {
-    SDL_Event event;
-    if (!SDL_PollEvent(&event)) return false;
-    std::vector<Message> messages;
-    TranslateEvent(event, messages);
-    for (const Message& message : messages) WindowProc(message);
-    return true;
-}
-
-void RunOnePass(Window& window, unsigned long& frames) {
-    if (PumpOneEvent()) return;
-    if (!window.active) {
-        // Nothing is updated or drawn while inactive: sleep until the next event.
-        SDL_WaitEvent(nullptr);
-        return;
-    }
-    if (CurrentScene) {
-        UpdateFrame();
-        RenderFrame();
-    } else {
-        MainThreadQueue::RunOne();
-    }
-    if (SDL_GL_GetCurrentContext()) SDL_GL_SwapWindow(window.GetHandle());
-    ++frames;
-}
 
 // No drawing context: tell the player, then end with a failure status.
 void ReportGraphicsFailure(const char* message) {
@@ -80,8 +53,11 @@ int RunGame() {
     InitGraphics();
     StartGame();
     unsigned long frames = 0;
-    while (!QuitRequested()) RunOnePass(window, frames);
+    while (!QuitRequested()) RunLoopPass(window, frames);
     ShutdownGame();
+    // Providers and queued tasks go while everything they might touch still exists.
+    DeleteServiceProviders();
+    MainThreadQueue::Clear();
     // For automated runs: proof that frames ran before the close request.
     if (getenv("CORBALUNE_LOG_FRAMES")) DebugLog("Game: %lu frames\n", frames);
     DestroyRenderer();

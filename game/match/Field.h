@@ -195,6 +195,15 @@ public:
     void UpdateIdleTwinkle(float dt);
     void BuildBorderMesh(std::vector<FieldQuad>& mesh, Texture* texture, bool forSelection);
 
+    // Drawing (FieldDraw.cpp)
+    void Draw();
+    // Inside cells: one bit per open side and per lengthened end (FieldDraw.h names the bits).
+    int EdgeMask(const CellPos& cell, bool forSelection) const;
+    // Outside cells: one bit per concave corner.
+    int CornerMask(const CellPos& cell, bool forSelection) const;
+    // 1 at the start of a timed state, 0 at its end; 1 in Play.
+    float StateProgress() const;
+
     // Obstacles (Obstacle.cpp)
     void StepDynamicObstacle(const CellPos& pos);
     bool IsObstacleTarget(const FieldCell* cell) const;

@@ -1,9 +1,13 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/Geometry.h"
 #include "game/match/Obstacle.h"
+
+enum class FieldState : int;
+struct CellQuad;
 
 // A cell of the grid; (-1, -1) names no cell.
 struct CellPos {
@@ -71,4 +75,10 @@ struct FieldCell {
     void Parse(const std::string& token);
     void SetObstacle(const std::string& name);
     void UpdateObstacle(float dt);
+
+    // Drawing (FieldDraw.cpp): progress is the state's progress (Field::StateProgress).
+    void DrawTile(float size, float progress, FieldState state, std::vector<CellQuad>& out) const;
+    void DrawChip(float size, float scale, float progress, FieldState state, bool bonusPass,
+                  std::vector<CellQuad>& out, bool faceDown) const;
+    void DrawObstacle(float size, FieldState state) const;
 };

@@ -100,8 +100,3 @@ void Field::UpdateIdleTwinkle(float dt) {
         return;
     }
 }
-
-// The outline geometry belongs to the drawing; the field only asks for it to be rebuilt.
-void Field::BuildBorderMesh(std::vector<FieldQuad>& mesh, Texture* /*texture*/, bool /*forSelection*/) {
-    mesh.clear();
-}

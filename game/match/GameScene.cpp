@@ -6,6 +6,7 @@
 #include "engine/platform/Frame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GameHooks.h"
+#include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
 #include "game/match/GameSceneHooks.h"
@@ -119,7 +120,8 @@ void GameScene::PrepareLevel() {
     Resume();
     Run(GameSceneHookTable.takeLevelStartEnergy);
     LevelInstance.Normalize();
-    Run(GameSceneHookTable.loadChipSprites);
+    ChipSprites::Unload();
+    ChipSprites::Load();
 }
 
 void GameScene::StartLevel() {
@@ -127,7 +129,7 @@ void GameScene::StartLevel() {
     const std::vector<int>& boosters = LevelInstance.Session.Boosters;
     GameplayParams::ApplyBoosters(boosters);
     if (hooks.onBoostersUsed) hooks.onBoostersUsed(boosters);
-    Run(hooks.bindBonusVariants);
+    ChipSprites::BindBonusVariants();
     PlaceField();
     LevelInstance.FillField();
     LevelInstance.Restart();
@@ -225,7 +227,7 @@ void GameScene::DrawOverlay() {
 }
 
 void GameScene::Draw() {
-    Run(GameSceneHookTable.drawField);
+    if (CurrentField) CurrentField->Draw();
 }
 
 bool GameScene::OnBack() {
@@ -281,6 +283,9 @@ std::string SettlePlayedOut(const Field* field, int pack, int levelIndex, int g,
 }  // namespace
 
 void GameScene::Release(bool toParent) {
+    // A pop-up may release the scene under it while it is still covered: its controls go as well,
+    // or they would stay live (and drawn) under every later scene.
+    covered = false;
     BaseScene::Release(toParent);
     const GameSceneHooks& hooks = GameSceneHookTable;
     int pack = CurrentPackForScene();

@@ -65,6 +65,14 @@ public:
     void DrawLevelGoalPanel();
     void DrawCountdown();
     void DrawTutorialPanel();
+    void DrawTileLayerGoal(const RectF& area, bool inHud, float counterScale);
+    void DrawCollectGoal(const RectF& area, bool inHud, float counterScale);
+    void DrawCellsLeftGoal(float counterScale);
+    // The number left, or the tick once nothing is left.
+    void DrawGoalCounter(const PointF& at, int remaining, float scale);
+    // A charge bar by its control names, with the glow while its animation passes the end.
+    void DrawProgressBar(const char* icon, const char* bar, const char* edge1, const char* edge2, float value,
+                         const BarAnimation& animation, const char* glow1, const char* glow2);
     void GetLevelGoalPanelPosition(PointF& centre, PointF& size);
     void GetTutorialPanelPosition(float& x, float& y, bool& above, bool& sliding);
     void ShowActionTutorialArrow(const RectF& panel);
@@ -103,5 +111,7 @@ int CurrentPackForScene();
 int CurrentLevelForScene();
 // True when the level offers an in-game action that is shown (any but CHANGE_GRAVITY).
 bool LevelOffersActions();
+// The boosters that only place bonuses at the start: no icon, no reason for the info button.
+bool IsStartBonusBooster(int booster);
 // Played out: no time or moves left (the settlement's condition).
 bool LevelPlayedOut();

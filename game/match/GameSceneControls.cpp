@@ -2,14 +2,18 @@
 
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/TextureManager.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture.h"
 #include "engine/graphics/TileSize.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
+#include "game/match/GameEffects.h"
 #include "game/match/GameScene.h"
 #include "game/match/GameSceneHooks.h"
+#include "game/match/GameTextures.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
 #include "game/match/ScoreControl.h"
@@ -29,33 +33,6 @@ bool LevelEnding(const Field& field) {
            state <= static_cast<int>(FieldState::LostDone);
 }
 
-// The boosters that only place bonuses at the start show neither an icon nor the info button.
-bool IsStartBonusBooster(int booster) {
-    switch (booster) {
-        case BoosterType::START_2_RAINBOWS:
-        case BoosterType::START_2_FIREBALLS:
-        case BoosterType::START_2_LIGHTNINGS:
-        case BoosterType::START_2_RAIN_2_FIRE:
-        case BoosterType::FROM_FRIENDS:
-            return true;
-        default:
-            return false;
-    }
-}
-
-void ActionIcons(int action, int gravity, Texture** normal, Texture** highlighted) {
-    *normal = nullptr;
-    *highlighted = nullptr;
-    if (GameSceneHookTable.getActionIcons) {
-        GameSceneHookTable.getActionIcons(action, gravity, normal, highlighted);
-        return;
-    }
-    std::string name = "ingame" + std::to_string(action);
-    if (action == InGameAction::CHANGE_GRAVITY) name += std::to_string(gravity);
-    *normal = FindTexture(name + ".png");
-    *highlighted = FindTexture(name + "_hl.png");
-}
-
 void SetButtonRect(Button* button, const GUIControl* control) {
     if (!button || !control) return;
     button->centre = control->GetRect().GetCenter();
@@ -69,6 +46,19 @@ void MoveRectDown(GUIControl* control, float dy) {
 }
 
 }  // namespace
+
+bool IsStartBonusBooster(int booster) {
+    switch (booster) {
+        case BoosterType::START_2_RAINBOWS:
+        case BoosterType::START_2_FIREBALLS:
+        case BoosterType::START_2_LIGHTNINGS:
+        case BoosterType::START_2_RAIN_2_FIRE:
+        case BoosterType::FROM_FRIENDS:
+            return true;
+        default:
+            return false;
+    }
+}
 
 int GameScene::ActionPrice(int action) const {
     const Field* field = CurrentField;
@@ -284,14 +274,20 @@ void GameScene::Relayout() {
             (field->State == FieldState::TutorialStep || field->IsActionTutorialActive()))
             TutorialPanelSliding = true;
     }
-    if (GameSceneHookTable.setTutorialFXLayer) GameSceneHookTable.setTutorialFXLayer(covered ? 2 : 3);
+    for (FXBase* effect : GameFX.TutorialFXList) effect->layer = covered ? 2 : 3;
 }
 
 void GameScene::UnloadTextures() {
     BaseScene::UnloadTextures();
-    if (GameSceneHookTable.unloadLevelTextures) GameSceneHookTable.unloadLevelTextures();
+    if (Texture* background = GameTextures::FieldBackground()) {
+        Texture* owner = PixelOwner(background);
+        if (owner && owner->rendererId != -1 && ActiveRenderer) ActiveRenderer->DeleteTexture(owner);
+    }
+    ChipSprites::UnloadBonusVariants();
+    GameTextures::UnloadIconTextures();
     if (CurrentField) CurrentField->SelectionMesh.clear();
     GetFieldHooks().ClearFieldFX();
+    UnloadTutorialCursorSprites();
 }
 
 namespace {
@@ -357,7 +353,7 @@ void GameScene::CreateActionButtons(bool create) {
         }
         Texture* normal = nullptr;
         Texture* highlighted = nullptr;
-        ActionIcons(action, gravity, &normal, &highlighted);
+        GameTextures::GetActionIcons(action, gravity, normal, highlighted);
         PointF centre = control->GetRect().GetCenter();
         if (action == InGameAction::ADD_FIREBALL)
             actionButtons[action] = StateButton::Create(centre, control->GetSize(), normal, highlighted);

@@ -2,12 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Geometry.h"
-
 class BaseScene;
-class Texture;
 
-// What the game scene needs from the progression, dialogs, effects and level art. Match play may
+// What the game scene needs from the progression and the dialogs. Match play may
 // not include those folders, so each owner fills its entries at start-up. A null entry is skipped:
 // a null scene is never switched to, a null query answers "nothing" (0, false, empty), so a level
 // plays headless and in tests without any of them.
@@ -77,21 +74,6 @@ struct GameSceneHooks {
     void (*markLevelPlayed)() = nullptr;
     // "settings.txt", "statistics.txt" and "sessions.txt".
     void (*saveProgressFiles)() = nullptr;
-
-    // Level art and effects.
-    void (*drawField)() = nullptr;
-    // ChipSprites: unload, then load for the new level.
-    void (*loadChipSprites)() = nullptr;
-    void (*bindBonusVariants)() = nullptr;
-    // The level background, bonus variants, icon textures and tutorial cursor sprites.
-    void (*unloadLevelTextures)() = nullptr;
-    // Null entries fall back to "ingame"N(.png/_hl.png) and "booster"N.png of the texture manager.
-    void (*getActionIcons)(int action, int gravity, Texture** normal, Texture** highlighted) = nullptr;
-    Texture* (*getBoosterIcon)(int booster) = nullptr;
-    std::u16string (*getTutorialText)(int index) = nullptr;
-    void (*spawnBeamBetween)(PointF from, PointF to) = nullptr;
-    // Every tutorial effect onto this drawing layer.
-    void (*setTutorialFXLayer)(int layer) = nullptr;
 };
 
 extern GameSceneHooks GameSceneHookTable;

@@ -2,8 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameTimer.h"
+
 // The record of one played level; the level fills it during play.
 struct SessionStat {
+    // When the level ended; only the seconds are saved.
+    UnixTime TimeOfDay;
     std::string LevelName;
     std::vector<int> Boosters;
     int Moves = 0;

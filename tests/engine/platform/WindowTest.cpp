@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FileSystem.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/TileSize.h"
+#include "engine/platform/RendererGLDesktop.h"
+#include "engine/platform/WindowGeometry.h"
+#include "engine/ui/BaseScene.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
 
@@ -126,6 +132,37 @@ TEST_F(WindowTest, MissingCursorFileKeepsTheCursorInUse) {
     window.SetCursorSize(96);
     EXPECT_EQ(SDL_GetCursor(), window.arrowCursor);
     DataFolder = oldData;
+}
+
+class RelayoutRecorder : public BaseScene {
+public:
+    void Relayout() override { ++relayouts; }
+    int relayouts = 0;
+};
+
+TEST_F(WindowTest, SetFullScreenRelaysOutForTheNewSizeAndPicksTheCursorSize) {
+    Window window;
+    ASSERT_TRUE(window.Create());
+    window.Show();
+    MainWindow = RendererWindow = &window;
+    SetRendererFactory(MakeDesktopRenderer);
+    CreateRenderer();
+    RelayoutRecorder scene;
+    CurrentScene = &scene;
+    SetFullScreen(true);
+    EXPECT_EQ(ScreenWidth, 1280.0f);
+    EXPECT_EQ(ScreenHeight, 1024.0f);
+    EXPECT_EQ(scene.relayouts, 1);
+    EXPECT_EQ(window.customCursorSize, CursorSizeForTile(TileSize));
+    SetFullScreen(false);
+    EXPECT_EQ(ScreenWidth, 1024.0f);
+    EXPECT_EQ(ScreenHeight, 768.0f);
+    EXPECT_EQ(scene.relayouts, 2);
+    EXPECT_EQ(window.customCursorSize, CursorSizeForTile(TileSize));
+    CurrentScene = nullptr;
+    DestroyRenderer();
+    SetRendererFactory(nullptr);
+    MainWindow = RendererWindow = nullptr;
 }
 
 }  // namespace

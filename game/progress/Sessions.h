@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/match/SessionStat.h"
+
+class DescFile;
+class DescWriter;
+class Level;
+
+// The record of a level as it ends: time of day, moves, seconds, score, goal percent and stars.
+void FillSessionStat(SessionStat& stat, const Level& level);
+void WriteSessionStat(DescWriter& writer, const SessionStat& stat);
+// Absent keys keep the record's values.
+void ReadSessionStat(const DescFile& section, SessionStat& stat);
+
+// The list of played levels (oldest first) and the countdown of handing them on one by one;
+// nothing hands them on here, so the countdown stays at -1.
+class SessionStatHost {
+public:
+    virtual ~SessionStatHost() = default;
+    // The frame loop's step: counts down while the countdown is not negative.
+    virtual void Tick(float frameTimeMs);
+    virtual void SendOldest();
+
+    std::vector<SessionStat> Sessions;
+    float SendCountdownMs = -1.0f;
+};
+
+// Appends every "<SessionStat>" block of the file (scrambled); false when the file is missing.
+bool LoadSessions(const std::string& fileName);

@@ -1,0 +1,130 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameTimer.h"
+#include "game/progress/LevelPackProgress.h"
+
+class DescFile;
+class DescWriter;
+
+// The index of the resource counters (and of the money statistics and booster offer prices).
+struct ResourceKind {
+    enum : int { Coins = 0, Gold = 1, Energy = 2, BoostersFromFriends = 3, Count = 5 };
+};
+
+// The one block of the player's persistent state, saved whole in "settings.txt".
+struct Settings {
+    Settings();
+    // Everything back to the state of a first launch (the energy at the gameplay's maximum).
+    void Reset();
+
+    bool Sound = true;
+    bool Music = true;
+    bool PushNotifications = true;
+    bool FullScreen = true;
+    bool CustomCursor = false;
+    bool FirstLaunch = true;
+    // Milliseconds of play.
+    int TotalGameTime = 0;
+    int RateCount = 0;
+    bool GPGLoginAtStart = true;
+    int Money[ResourceKind::Count] = {};
+    std::vector<std::unique_ptr<LevelPackProgress>> Progress;
+    // Reached and not yet claimed.
+    std::vector<int> JustAchievedAchievements;
+    // Only read and written back; above 0 marks a paying player.
+    int LifetimeRevenue = 0;
+    int PaymentsNum = 0;
+};
+
+extern Settings SettingsInstance;
+
+bool IsResourceKind(int kind);
+int GetMoney(int kind);
+// The counter, the earned statistics, then the achievements; the caller saves.
+void AddMoney(int kind, int amount);
+// What every spending site does: the counter down (never below 0), the amount to the spent
+// statistics, the achievements told, the settings saved.
+void SpendMoney(int kind, int amount);
+// Keeps one booster from friends in hand or on its way; saves when it adds one.
+void TopUpBoosterFromFriends();
+bool IsPayingPlayer();
+
+// "settings.txt", scrambled, written through a temporary file.
+bool SaveSettings();
+bool LoadSettings();
+bool SaveSettingsTo(const std::string& fileName);
+// False when the file is missing; a missing or broken file leaves the defaults.
+bool LoadSettingsFrom(const std::string& fileName);
+
+// Energy comes back one unit per EnergyRefillTime seconds until the maximum.
+class EnergyRefillTimer : public GameTimer {
+public:
+    void Tick() override;
+    void Refill();
+};
+
+extern EnergyRefillTimer EnergyRefillTimerInstance;
+// The frame loop's step: the clock, then Refill when a period has passed.
+void CheckEnergyRefill();
+
+// One timer per booster from friends still to come.
+extern std::vector<GameTimer> BoosterFromFriendsTimers;
+int BoosterFromFriendsPeriod();
+void UpdateBoosterFromFriendsTimers();
+// Seconds; 2147483647 without a timer.
+int MinBoosterFromFriendsRemaining();
+// Seconds; 0 without a timer.
+int MaxBoosterFromFriendsRemaining();
+void EraseBoosterFromFriendsTimer(int position);
+void SaveBoosterFromFriendsTimers(DescWriter& writer, const std::string& tag);
+
+// The remote-push cooldowns, one per friend id, kept here because they live in "settings.txt".
+extern std::vector<GameTimerAndId> RemotePushTimers;
+void SaveRemotePushTimers(DescWriter& writer, const std::string& tag);
+// Ignores a timer whose id is not a plain id.
+void AppendRemotePushTimer(const GameTimerAndId& timer);
+
+// The advertising host's entries of "settings.txt". Until the host installs its own, the
+// entries read are kept and written back unchanged.
+class SettingsAdEntries {
+public:
+    virtual ~SettingsAdEntries() = default;
+    // "<ShowVideoTimer>", "<ShowInterstitialTimer>", then "ShowInterstitialCooldownLevels".
+    virtual void WriteSettings(DescWriter& writer);
+    // Called with the whole settings document.
+    virtual void ReadSettings(const DescFile& doc);
+
+    GameTimer VideoTimer;
+    GameTimer InterstitialTimer;
+    int InterstitialCooldownLevels = 2;
+};
+
+SettingsAdEntries& GetSettingsAdEntries();
+// nullptr puts the built-in keeper back.
+void SetSettingsAdEntries(SettingsAdEntries* entries);
+
+// The achievement list's pending claims: appended when it opens, removed one by one when
+// claimed; each saves the settings.
+void AddJustAchievedAchievements();
+void RemoveJustAchievedAchievement(int id);
+
+// After a won level whose code was raised: opens the next level (or the next pack's first) and
+// names it; fileName is unchanged when nothing opens.
+void OpenNextLevel(const std::string& packName, int levelIndex, std::string& fileName);
+// The furthest level the player may play; outputs unchanged when none is open.
+void FindLastOpenLevel(int& packIndex, int& levelIndex, std::string& fileName);
+void GetLastOpenLevelIndices(int& packIndex, int& levelIndex);
+
+// Checks for text read from a save file before it goes back into one.
+// [0-9A-Za-z_-]{1,64}: social ids and the offline id.
+bool IsPlainId(const std::string& id);
+// Letters, digits, "_", "-" and "." (1 to 128 characters): a file name without folders.
+bool IsPlainFileName(const std::string& name);
+// Without control characters, braces and "//", trimmed: safe as one desc value.
+std::string CleanDescValue(const std::string& text);
+// value + amount, held inside the 32-bit range: counters read from a damaged file may sit at its edge.
+int AddClamped(int value, int64_t amount);
