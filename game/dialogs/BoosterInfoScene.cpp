@@ -12,7 +12,7 @@
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
 #include "game/match/Field.h"
-#include "game/match/GameSceneHooks.h"
+#include "game/match/GameTextures.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/InGameAction.h"
 #include "game/match/Level.h"
@@ -40,13 +40,8 @@ Texture* ActionIcon(int action) {
     Texture* normal = nullptr;
     Texture* highlighted = nullptr;
     int gravity = CurrentField ? CurrentField->Gravity : 0;
-    if (GameSceneHookTable.getActionIcons) {
-        GameSceneHookTable.getActionIcons(action, gravity, &normal, &highlighted);
-        return normal;
-    }
-    std::string name = "ingame" + std::to_string(action);
-    if (action == InGameAction::CHANGE_GRAVITY) name += std::to_string(gravity);
-    return FindTexture(name + ".png");
+    GameTextures::GetActionIcons(action, gravity, normal, highlighted);
+    return normal;
 }
 
 }  // namespace

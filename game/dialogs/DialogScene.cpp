@@ -14,6 +14,7 @@
 #include "game/dialogs/PauseGameScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
 #include "game/match/GameScene.h"
+#include "game/match/GameTextures.h"
 
 void PopupResume(BaseScene& scene) {
     scene.Relayout();
@@ -164,6 +165,15 @@ void DrawTextLeft(const std::u16string& text, float x, float centreY, float scal
 std::u16string NumberText(int value) {
     std::string digits = std::to_string(value);
     return std::u16string(digits.begin(), digits.end());
+}
+
+void DrawFirstBackground() {
+    const std::vector<Texture*>& backgrounds = GameTextures::Backgrounds;
+    Texture* texture = backgrounds.empty() ? nullptr : backgrounds[0];
+    if (!texture) texture = FindTexture("back0.jpg");
+    if (!texture) return;
+    SetTexture(texture);
+    DrawFullScreen();
 }
 
 void DrawScreenTexture(const std::string& textureName, bool cropSquare) {

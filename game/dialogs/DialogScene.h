@@ -48,6 +48,8 @@ float HeightScale(const RectF& rect);
 void DrawTextCentred(const std::u16string& text, const RectF& rect, float scale);
 void DrawTextLeft(const std::u16string& text, float x, float centreY, float scale);
 std::u16string NumberText(int value);
+// The first of the game's backgrounds over the whole screen, cropped square.
+void DrawFirstBackground();
 // A named texture over the whole screen: stretched ("tilelocked.png") or cropped square (backgrounds).
 void DrawScreenTexture(const std::string& textureName, bool cropSquare);
 // Button::Create on the named control with the highlighted control's texture the first time;

@@ -151,7 +151,8 @@ void FriendsOnLevelScene::OnMouseMove(float x, float y) {
 
 void FriendsOnLevelScene::SendFromRow(const std::string& friendId, int requestType) {
     const DialogHooks& hooks = DialogHookTable;
-    if (friendId.empty() || (hooks.isKnownFriend && !hooks.isKnownFriend(friendId))) return;
+    // Only a friend known from the social network has a player record to send to.
+    if (!hooks.isKnownFriend || !hooks.isKnownFriend(friendId)) return;
     int energy = hooks.getMoney ? hooks.getMoney(2) : 0;
     int cooldown = GetRequestCooldownSeconds(requestType, energy >= Gameplay.EnergyMaxValue);
     if (hooks.requestDue && !hooks.requestDue(friendId, requestType, cooldown)) return;

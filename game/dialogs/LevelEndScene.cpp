@@ -190,7 +190,7 @@ bool LevelEndScene::OnBack() {
 void LevelEndScene::DrawOverlay() {
     bool won = LevelEndWon();
     int stars = LevelEndStars();
-    DrawScreenTexture("back0.jpg", true);
+    DrawFirstBackground();
     DrawControl(*this, "common_mount");
     UseDialogFont(0);
     std::u16string header = Localize("level") + u" " + NumberText(GlobalLevel()) + u"\n" +

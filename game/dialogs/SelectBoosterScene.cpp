@@ -17,6 +17,7 @@
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
 #include "game/match/GameScene.h"
+#include "game/match/GameTextures.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
 #include "game/match/SoundCues.h"
@@ -131,6 +132,9 @@ RectF RectAt(PointF centre, PointF size) {
 }
 
 Texture* BoosterIcon(int type, bool highlighted) {
+    const std::vector<Texture*>& icons =
+        highlighted ? GameTextures::BoosterIconsHighlighted : GameTextures::BoosterIcons;
+    if (type >= 0 && type < static_cast<int>(icons.size()) && icons[type]) return icons[type];
     return FindTexture("booster" + std::to_string(type) + (highlighted ? "_hl.png" : ".png"));
 }
 
@@ -586,7 +590,7 @@ void SelectBoosterScene::DrawTutorial() {
 }
 
 void SelectBoosterScene::DrawOverlay() {
-    DrawScreenTexture("back0.jpg", true);
+    DrawFirstBackground();
     DrawControl(*this, "common_mount");
     UseDialogFont(0);
     DrawHeaderAndMode();
