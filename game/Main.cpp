@@ -4,6 +4,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
+#include "game/match/AutoTests.h"
 #include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/GameEffects.h"
@@ -11,6 +12,7 @@
 #include "game/match/GameSceneFieldHooks.h"
 #include "game/match/GameTextures.h"
 #include "game/match/Obstacle.h"
+#include "game/progress/LevelPack.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/progress/TitleScreen.h"
@@ -60,6 +62,13 @@ void SetLoadingHooks() {
     hooks.loadGameEffects = LoadGameEffects;
     hooks.unloadPackStyle = GameTextures::UnloadPackStyle;
     hooks.loadPackStyle = GameTextures::LoadPackStyle;
+    // "autotests.desc" can turn the whole session into automatic test runs.
+    hooks.loadAutoTests = LoadAutoTests;
+    hooks.autoTestEnabled = [] { return AutoTestEnabled; };
+    hooks.autoTestStartScene = &StartAutoTestSceneInstance;
+    AutoTestHookTable.findPackIndex = [](const std::string& name) {
+        return LevelPackIndex(FindLevelPack(name));
+    };
 }
 
 }  // namespace
