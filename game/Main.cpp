@@ -1,15 +1,17 @@
 #include "engine/fx/FXHost.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/RunGame.h"
-#include "engine/platform/Window.h"
 #include "engine/services/Services.h"
 #include "engine/ui/GameHooks.h"
 #include "game/match/BonusFlights.h"
 #include "game/match/Field.h"
 #include "game/match/GameScene.h"
 #include "game/match/GameSceneFieldHooks.h"
+#include "game/match/GameSceneHooks.h"
 #include "game/match/Obstacle.h"
+#include "game/progress/LevelPack.h"
 #include "game/progress/LoadingSteps.h"
+#include "game/progress/ProgressHooks.h"
 #include "game/progress/TitleScreen.h"
 
 namespace {
@@ -25,17 +27,14 @@ void UpdateEffects() {
     UpdateBonusFlights(FrameTimeMs);
 }
 
-void UseCustomCursor(bool on) {
-    if (MainWindow) MainWindow->UseCustomCursor(on);
-}
-
-void SetWindowTitle(const std::u16string& title) {
-    if (MainWindow) MainWindow->SetTitle(title);
-}
-
-// No comics exist yet, so the first level opens straight in the game scene.
-BaseScene* FirstLevelScene(const std::string&) {
-    return &GameSceneInstance;
+// The game scene reads its level through the packs. Filled here only while no owner has.
+void SetLevelPackHooks() {
+    GameSceneHooks& hooks = GameSceneHookTable;
+    if (!hooks.levelPath) hooks.levelPath = LevelPackPath;
+    if (!hooks.globalLevelNumber)
+        hooks.globalLevelNumber = [](int pack, int index) {
+            return GlobalLevelNumber(GetLevelPack(pack), index);
+        };
 }
 
 // The engine reaches the game only through these; later parts of the game add theirs here.
@@ -49,22 +48,13 @@ void SetGameHooks() {
     hooks.destroyObstacleDescs = DestroyObstacleDescs;
 }
 
-void SetLoadingHooks() {
-    LoadingHooks& hooks = LoadingHookTable;
-    hooks.frameTimeMs = &FrameTimeMs;
-    hooks.setFullScreen = SetFullScreen;
-    hooks.useCustomCursor = UseCustomCursor;
-    hooks.setWindowTitle = SetWindowTitle;
-    hooks.loadPackLevel = LoadPackLevel;
-    hooks.firstLevelScene = FirstLevelScene;
-}
-
 }  // namespace
 
 int main() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
-    SetLoadingHooks();
+    InstallProgressHooks();
+    SetLevelPackHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
     DeleteServiceProviders();

@@ -10,6 +10,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TileSize.h"
+#include "engine/platform/Window.h"
 #include "engine/services/Facebook.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/NotificationService.h"
@@ -18,8 +19,20 @@
 #include "engine/services/Store.h"
 #include "engine/services/StoreService.h"
 #include "engine/ui/BaseScene.h"
+#include "game/match/ChipSprites.h"
+#include "game/match/Field.h"
+#include "game/match/GameEffects.h"
+#include "game/match/GameTextures.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Obstacle.h"
+#include "game/progress/AchievementRegistry.h"
+#include "game/progress/Analytics.h"
+#include "game/progress/LevelPack.h"
+#include "game/progress/LevelPackProgress.h"
+#include "game/progress/MapScene.h"
+#include "game/progress/Scores.h"
+#include "game/progress/Settings.h"
+#include "game/progress/Statistics.h"
 
 int LoadingStep = 0;
 bool SplashPending = false;
@@ -53,11 +66,10 @@ bool StepScreenAndFiles() {
     ChooseLanguage();
     PreloadImageNames();
     ChooseTileSize();
-    if (Hooks().loadSettings) Hooks().loadSettings();
+    LoadSettings();
     LoadAtlases(GetTileSizeSuffix(), GetLargeTileSuffix());
-    LoadingOptions options = CurrentLoadingOptions();
-    if (Hooks().setFullScreen) Hooks().setFullScreen(options.fullScreen);
-    if (Hooks().useCustomCursor) Hooks().useCustomCursor(options.customCursor);
+    SetFullScreen(SettingsInstance.FullScreen);
+    if (MainWindow) MainWindow->UseCustomCursor(SettingsInstance.CustomCursor);
     ApplyScreenSize();
     return true;
 }
@@ -65,7 +77,7 @@ bool StepScreenAndFiles() {
 void StepStringsAndFonts() {
     for (const char* name : {"strings.txt", "achievements.txt", "tutorial.txt", "boosters.txt", "comics.txt"})
         LoadStrings(name);
-    if (Hooks().setWindowTitle) Hooks().setWindowTitle(LocalizeForPlatform("credits"));
+    if (MainWindow) MainWindow->SetTitle(LocalizeForPlatform("credits"));
     std::vector<std::string> fonts;
     ReadListFile("fonts.desc", "Fonts", fonts);
     LoadFonts(fonts);
@@ -74,19 +86,18 @@ void StepStringsAndFonts() {
 
 void StepPacksAndParams() {
     SplashPending = false;
-    if (Hooks().initAnalytics) Hooks().initAnalytics();
-    if (Hooks().loadLevelPacks) Hooks().loadLevelPacks("levelpacks.desc");
+    Analytics::Init();
+    LoadLevelPacks("levelpacks.desc");
     GameplayParams::Load("gameplay.desc");
-    if (Hooks().createLevelPackProgress) Hooks().createLevelPackProgress();
-    if (Hooks().saveSettings) Hooks().saveSettings();
+    CreateLevelPackProgress();
+    SaveSettings();
 }
 
 void StepSoundHost() {
     CreateSoundHost();
-    LoadingOptions options = CurrentLoadingOptions();
-    SoundEnabled = options.sound;
+    SoundEnabled = SettingsInstance.Sound;
     if (!SoundEnabled) StopAllSounds();
-    SetMusicEnabled(options.music);
+    SetMusicEnabled(SettingsInstance.Music);
 }
 
 void StepSounds() {
@@ -99,7 +110,7 @@ void StepSounds() {
 void StepPlayersAndScores() {
     TitleMusicPending = false;
     if (Hooks().loadPlayers) Hooks().loadPlayers();
-    if (Hooks().loadScores) Hooks().loadScores();
+    LoadScores();
 }
 
 // The social network's application settings belong to its service; nothing is passed here.
@@ -116,13 +127,13 @@ void StepSocialServices() {
 }
 
 void StepStatistics() {
-    if (Hooks().loadStatistics) Hooks().loadStatistics();
-    if (ActiveGameServices) ActiveGameServices->Init(CurrentLoadingOptions().gpgLoginAtStart);
+    LoadStatistics();
+    if (ActiveGameServices) ActiveGameServices->Init(SettingsInstance.GPGLoginAtStart);
 }
 
 void StepAchievements() {
-    if (Hooks().createAchievements) Hooks().createAchievements();
-    if (Hooks().loadAchievementRewards) Hooks().loadAchievementRewards("ar.desc");
+    CreateAchievements();
+    LoadAchievementRewards("ar.desc");
 }
 
 void StepStore() {
@@ -153,19 +164,18 @@ void StepObstaclesAndEffects() {
     DescFile effects = ReadListDocument("effects.desc");
     std::vector<float> offsets;
     effects.GetFloatList("ChipBlinkOffset", offsets);
-    if (Hooks().setChipBlinkOffsets) Hooks().setChipBlinkOffsets(offsets);
-    if (Hooks().loadCommonGameTextures) Hooks().loadCommonGameTextures();
+    ChipSprites::SetBlinkOffsets(offsets);
+    GameTextures::LoadCommon();
     std::string particleFile;
     effects.GetString("PtcFile", particleFile);
     TrimLeft(TrimRight(particleFile));
-    if (Hooks().loadGameEffects) Hooks().loadGameEffects(particleFile);
+    LoadGameEffects(particleFile);
 }
 
 void StepModeIconsAndAutoTests() {
-    if (Hooks().buildLevelModeIconNames) Hooks().buildLevelModeIconNames();
+    BuildLevelModeIconNames();
     if (Hooks().loadAutoTests) Hooks().loadAutoTests("autotests.desc");
-    bool autoTests = Hooks().autoTestEnabled && Hooks().autoTestEnabled();
-    if (autoTests && Hooks().autoTestStartScene) Hooks().autoTestStartScene->SwitchTo();
+    if (AutoTestEnabled && Hooks().autoTestStartScene) Hooks().autoTestStartScene->SwitchTo();
 }
 
 void StepComics() {
@@ -194,10 +204,6 @@ void RunStep(int step) {
 }
 
 }  // namespace
-
-LoadingOptions CurrentLoadingOptions() {
-    return Hooks().readOptions ? Hooks().readOptions() : LoadingOptions();
-}
 
 void ReadListFile(const std::string& fileName, const std::string& key, std::vector<std::string>& out) {
     out.clear();
