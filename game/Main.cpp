@@ -1,16 +1,17 @@
-#include "engine/fx/FXHost.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/RunGame.h"
+#include "engine/platform/Window.h"
 #include "engine/services/Services.h"
 #include "engine/ui/GameHooks.h"
-#include "game/match/BonusFlights.h"
+#include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
+#include "game/match/GameEffects.h"
 #include "game/match/GameScene.h"
 #include "game/match/GameSceneFieldHooks.h"
-#include "game/match/GameSceneHooks.h"
+#include "game/match/GameTextures.h"
 #include "game/match/Obstacle.h"
-#include "game/progress/LevelPack.h"
 #include "game/progress/LoadingSteps.h"
+#include "game/progress/MapScene.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/progress/TitleScreen.h"
 
@@ -21,20 +22,17 @@ void DeleteCurrentField() {
     CurrentField = nullptr;
 }
 
-// The effect host's frame step: its effects, then the bonuses in the air, which land here.
-void UpdateEffects() {
-    if (ActiveFXHost) ActiveFXHost->Update(FrameTimeMs);
-    UpdateBonusFlights(FrameTimeMs);
+void UseCustomCursor(bool on) {
+    if (MainWindow) MainWindow->UseCustomCursor(on);
 }
 
-// The game scene reads its level through the packs. Filled here only while no owner has.
-void SetLevelPackHooks() {
-    GameSceneHooks& hooks = GameSceneHookTable;
-    if (!hooks.levelPath) hooks.levelPath = LevelPackPath;
-    if (!hooks.globalLevelNumber)
-        hooks.globalLevelNumber = [](int pack, int index) {
-            return GlobalLevelNumber(GetLevelPack(pack), index);
-        };
+void SetWindowTitle(const std::u16string& title) {
+    if (MainWindow) MainWindow->SetTitle(title);
+}
+
+// No comics exist yet, so the first level opens straight in the game scene.
+BaseScene* FirstLevelScene(const std::string&) {
+    return &GameSceneInstance;
 }
 
 // The engine reaches the game only through these; later parts of the game add theirs here.
@@ -43,9 +41,29 @@ void SetGameHooks() {
     GameHooks& hooks = GameHookTable;
     hooks.runFirstLoadStep = LoadStep;
     hooks.titleScreen = &TitleScreenInstance;
-    hooks.updateEffects = UpdateEffects;
+    // The effect host's frame step and its drawing layers.
+    InstallGameEffectFrameHooks();
     hooks.deleteField = DeleteCurrentField;
     hooks.destroyObstacleDescs = DestroyObstacleDescs;
+}
+
+void SetLoadingHooks() {
+    LoadingHooks& hooks = LoadingHookTable;
+    hooks.frameTimeMs = &FrameTimeMs;
+    hooks.setFullScreen = SetFullScreen;
+    hooks.useCustomCursor = UseCustomCursor;
+    hooks.setWindowTitle = SetWindowTitle;
+    hooks.loadPackLevel = LoadPackLevel;
+    hooks.firstLevelScene = FirstLevelScene;
+    hooks.setChipBlinkOffsets = ChipSprites::SetBlinkOffsets;
+    hooks.loadCommonGameTextures = GameTextures::LoadCommon;
+    hooks.loadGameEffects = LoadGameEffects;
+    hooks.unloadPackStyle = GameTextures::UnloadPackStyle;
+    hooks.loadPackStyle = GameTextures::LoadPackStyle;
+    hooks.buildLevelModeIconNames = BuildLevelModeIconNames;
+    hooks.autoTestEnabled = [] { return AutoTestEnabled; };
+    // Later launches open the map.
+    hooks.mapScene = &MapSceneInstance;
 }
 
 }  // namespace
@@ -53,8 +71,9 @@ void SetGameHooks() {
 int main() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
+    SetLoadingHooks();
+    // After the scene's field hooks, which it wraps.
     InstallProgressHooks();
-    SetLevelPackHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
     DeleteServiceProviders();

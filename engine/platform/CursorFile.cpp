@@ -54,66 +54,81 @@ size_t RowStride(int width, int bits) {
     return ((size_t(width) * size_t(bits) + 31) / 32) * 4;
 }
 
-// A DIB of an icon resource: the header's height covers the colour rows and the AND mask.
-bool DecodeDib(const uint8_t* dib, size_t size, Bitmap& out) {
-    if (size < 40 || Read32(dib) < 40) return false;
-    uint32_t headerSize = Read32(dib);
+// Where the parts of an icon-resource DIB lie; its header's height covers colours and mask.
+struct DibLayout {
+    int width = 0;
+    int height = 0;
+    uint32_t bits = 0;
+    uint32_t colours = 0;
+    size_t palette = 0;
+    size_t pixels = 0;
+    size_t colourStride = 0;
+    size_t mask = 0;
+    size_t maskStride = 0;
+};
+
+bool ReadLayout(const uint8_t* dib, size_t size, DibLayout& out) {
+    if (size < 40 || Read32(dib) < 40 || Read32(dib) > size) return false;
     int32_t width = int32_t(Read32(dib + 4));
     int32_t height = int32_t(Read32(dib + 8)) / 2;
     uint32_t bits = Read16(dib + 14);
-    uint32_t compression = Read32(dib + 16);
-    if (width <= 0 || height <= 0 || width > MaxCursorSide || height > MaxCursorSide || compression != 0)
+    if (width <= 0 || height <= 0 || width > MaxCursorSide || height > MaxCursorSide || Read32(dib + 16) != 0)
         return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
-    uint32_t colours = bits <= 8 ? Read32(dib + 32) : 0;
-    if (bits <= 8 && (colours == 0 || colours > (1u << bits))) colours = 1u << bits;
-    size_t palette = headerSize;
-    size_t pixels = palette + size_t(colours) * 4;
-    size_t colourStride = RowStride(width, int(bits));
-    size_t maskStride = RowStride(width, 1);
-    size_t mask = pixels + colourStride * size_t(height);
-    if (headerSize > size || mask > size || maskStride * size_t(height) > size - mask) return false;
     out.width = width;
     out.height = height;
-    out.rgba.assign(size_t(width) * size_t(height) * 4, 0);
-    bool anyAlpha = false;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = dib + pixels + colourStride * size_t(height - 1 - y);
-        const uint8_t* maskRow = dib + mask + maskStride * size_t(height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            uint8_t* px = &out.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            const uint8_t* bgr = nullptr;
-            uint8_t alpha = 255;
-            if (bits == 32) {
-                bgr = row + size_t(x) * 4;
-                alpha = bgr[3];
-                anyAlpha = anyAlpha || alpha != 0;
-            } else if (bits == 24) {
-                bgr = row + size_t(x) * 3;
-            } else {
-                uint32_t perByte = 8 / bits;
-                uint32_t shift = 8 - bits * (1 + uint32_t(x) % perByte);
-                uint32_t index = (row[size_t(x) / perByte] >> shift) & ((1u << bits) - 1);
-                if (index >= colours) index = 0;
-                bgr = dib + palette + size_t(index) * 4;
-            }
-            bool transparent = (maskRow[x / 8] >> (7 - x % 8)) & 1;
+    out.bits = bits;
+    out.colours = bits <= 8 ? Read32(dib + 32) : 0;
+    if (bits <= 8 && (out.colours == 0 || out.colours > (1u << bits))) out.colours = 1u << bits;
+    out.palette = Read32(dib);
+    out.pixels = out.palette + size_t(out.colours) * 4;
+    out.colourStride = RowStride(width, int(bits));
+    out.maskStride = RowStride(width, 1);
+    out.mask = out.pixels + out.colourStride * size_t(height);
+    return out.mask <= size && out.maskStride * size_t(height) <= size - out.mask;
+}
+
+// The stored B, G, R (and for 32 bits A) of pixel x in a colour row.
+const uint8_t* StoredColour(const uint8_t* dib, const DibLayout& l, const uint8_t* row, int x) {
+    if (l.bits == 32) return row + size_t(x) * 4;
+    if (l.bits == 24) return row + size_t(x) * 3;
+    uint32_t perByte = 8 / l.bits;
+    uint32_t shift = 8 - l.bits * (1 + uint32_t(x) % perByte);
+    uint32_t index = (row[size_t(x) / perByte] >> shift) & ((1u << l.bits) - 1);
+    if (index >= l.colours) index = 0;
+    return dib + l.palette + size_t(index) * 4;
+}
+
+bool Masked(const uint8_t* dib, const DibLayout& l, int x, int y) {
+    const uint8_t* maskRow = dib + l.mask + l.maskStride * size_t(l.height - 1 - y);
+    return (maskRow[x / 8] >> (7 - x % 8)) & 1;
+}
+
+// Rows are stored bottom up. 32-bit pictures carry their own alpha, unless every alpha byte
+// is 0 (old cursors), which leaves the mask to decide as for the other depths.
+bool DecodeDib(const uint8_t* dib, size_t size, Bitmap& out) {
+    DibLayout l;
+    if (!ReadLayout(dib, size, l)) return false;
+    out.width = l.width;
+    out.height = l.height;
+    out.rgba.assign(size_t(l.width) * size_t(l.height) * 4, 0);
+    bool ownAlpha = false;
+    for (int y = 0; y < l.height; ++y) {
+        const uint8_t* row = dib + l.pixels + l.colourStride * size_t(l.height - 1 - y);
+        for (int x = 0; x < l.width; ++x) {
+            const uint8_t* bgr = StoredColour(dib, l, row, x);
+            uint8_t* px = &out.rgba[(size_t(y) * size_t(l.width) + size_t(x)) * 4];
             px[0] = bgr[2];
             px[1] = bgr[1];
             px[2] = bgr[0];
-            px[3] = bits == 32 ? alpha : (transparent ? 0 : 255);
-            if (bits == 32 && transparent) px[3] = 0;
+            px[3] = l.bits == 32 ? bgr[3] : 0;
+            ownAlpha = ownAlpha || px[3] != 0;
         }
     }
-    // Old 32-bit cursors leave the alpha bytes at 0 and rely on the mask alone.
-    if (bits == 32 && !anyAlpha) {
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* maskRow = dib + mask + maskStride * size_t(height - 1 - y);
-            for (int x = 0; x < width; ++x)
-                out.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] =
-                    ((maskRow[x / 8] >> (7 - x % 8)) & 1) ? 0 : 255;
-        }
-    }
+    if (ownAlpha) return true;
+    for (int y = 0; y < l.height; ++y)
+        for (int x = 0; x < l.width; ++x)
+            out.rgba[(size_t(y) * size_t(l.width) + size_t(x)) * 4 + 3] = Masked(dib, l, x, y) ? 0 : 255;
     return true;
 }
 

@@ -62,8 +62,6 @@ void GameFXHost::Update(float frameTimeMs) {
         Bolts[i].Jitter();
         Bolts[i].timeLeft -= frameTimeMs;
     }
-    // The flights land in the same update in which their pictures finish.
-    UpdateBonusFlights(frameTimeMs);
     FXHost::Update(frameTimeMs);
 }
 
@@ -187,9 +185,16 @@ void LoadGameEffects(const std::string& particleFile) {
     GameFX.InitParticles(particleFile);
 }
 
+void UpdateGameEffects(float frameTimeMs) {
+    GameFX.Update(frameTimeMs);
+    UpdateBonusFlights(frameTimeMs);
+}
+
 void InstallGameEffectFrameHooks() {
-    GameHookTable.updateEffects = []() { GameFX.Update(FrameTimeMs); };
+    GameHookTable.updateEffects = []() { UpdateGameEffects(FrameTimeMs); };
     GameHookTable.drawEffectLayer = [](int layer) { GameFX.DrawLayer(layer); };
+    static GameEffectHooks hooks;
+    SetFieldHooks(&hooks);
 }
 
 void AddLightningBolt(const PointF& start, const PointF& end, float segmentLength, float amplitude,

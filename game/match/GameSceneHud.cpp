@@ -8,10 +8,12 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TileSize.h"
 #include "engine/ui/Button.h"
+#include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/GameEffects.h"
 #include "game/match/GameScene.h"
 #include "game/match/GameSceneHooks.h"
+#include "game/match/GameSceneHud.h"
 #include "game/match/GameTextures.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
@@ -112,6 +114,36 @@ float StateDurationOrDefault(const Field& field) {
 
 }  // namespace
 
+const char* TimeBarName(float secondsLeft) {
+    return secondsLeft <= 5.0f ? "tp_red" : secondsLeft <= 15.0f ? "tp_yellow" : "tp_green";
+}
+
+std::u16string TimeLeftText(float secondsLeft) {
+    return FormatTime(std::max(0, static_cast<int>(secondsLeft + 0.5f)));
+}
+
+float StarBarFill() {
+    const Level& level = LevelInstance;
+    float gold = static_cast<float>(level.GoldScore);
+    float f = std::min(1.0f, Ratio(static_cast<float>(level.Score), gold));
+    if (level.Mode != LevelMode::Score)
+        f = std::max(f, Ratio(static_cast<float>(level.CompleteScore), gold) * level.GoalProgress());
+    return f;
+}
+
+int TileLayerIconCount() {
+    for (int layers = 3; layers >= 1; --layers)
+        if (LevelInstance.CellsByLayers[layers] > 0) return layers;
+    return 0;
+}
+
+bool ActionPriceShown(int action) {
+    const Field* field = CurrentField;
+    if (action == InGameAction::DETONATE) return field && field->HasBonusTile();
+    if (action == InGameAction::ADD_FIREBALL) return !(field && field->ActionTutorialStage == 2);
+    return true;
+}
+
 void GameScene::DrawHud() {
     if (GUIControl* up = FindControl("mount_up")) up->Draw();
     if (GUIControl* down = FindControl("mount_down")) down->Draw();
@@ -134,7 +166,7 @@ void GameScene::DrawTimeMovesPanel() {
         if (GUIControl* mount = FindControl("tp_mount_time")) mount->Draw();
         float limit = level.TimeLimit();
         float left = limit - level.TimeUsed;
-        GUIControl* bar = FindControl(left <= 5.0f ? "tp_red" : left <= 15.0f ? "tp_yellow" : "tp_green");
+        GUIControl* bar = FindControl(TimeBarName(left));
         GUIControl* edge1 = FindControl("tp_edge1");
         GUIControl* edge2 = FindControl("tp_edge2");
         if (edge1 && edge2) {
@@ -143,7 +175,7 @@ void GameScene::DrawTimeMovesPanel() {
             DrawClippedBar(bar, end.x);
             DrawTextureAt(edge1->GetTexture(), end, edge1->GetSize());
         }
-        text = FormatTime(std::max(0, static_cast<int>(left + 0.5f)));
+        text = TimeLeftText(left);
     } else {
         text = Localize("moves") + u" " + Number(std::max(0, level.FullMoves - level.MovesUsed));
     }
@@ -155,11 +187,6 @@ void GameScene::DrawTimeMovesPanel() {
 
 namespace {
 
-struct GoalItem {
-    std::string icon;
-    int remaining = 0;
-};
-
 int Remaining(const std::vector<int>& targets, const std::vector<int>& cuts, size_t kind) {
     int target = kind < targets.size() ? targets[kind] : 0;
     int cut = kind < cuts.size() ? cuts[kind] : 0;
@@ -168,13 +195,24 @@ int Remaining(const std::vector<int>& targets, const std::vector<int>& cuts, siz
 
 // The Collect goal's items: chips by colour, then bonuses, lightnings and fireballs in one item
 // each unless the level counts their kinds apart.
-std::vector<GoalItem> CollectItems() {
+// The Subset entry whose sprites draw a chip kind now (the sprite sets are shuffled per level).
+size_t DrawnSubsetEntry(size_t kind) {
+    const std::vector<int>& permutation = ChipSprites::Permutation;
+    if (kind >= permutation.size()) return kind;
+    size_t entry = static_cast<size_t>(permutation[kind]);
+    return entry < LevelInstance.Subset.size() ? entry : kind;
+}
+
+}  // namespace
+
+std::vector<GoalItem> CollectGoalItems() {
     const Level& level = LevelInstance;
     std::vector<GoalItem> items;
     for (size_t kind = 0; kind < level.Subset.size() && kind < level.ChipsToCut.size(); ++kind) {
-        if (level.ChipsToCut[kind] <= 0 || level.Subset[kind].empty()) continue;
-        items.push_back({"goal_chip" + level.Subset[kind].substr(0, 1),
-                         Remaining(level.ChipsToCut, level.ChipsCut, kind)});
+        if (level.ChipsToCut[kind] <= 0) continue;
+        const std::string& entry = level.Subset[DrawnSubsetEntry(kind)];
+        items.push_back(
+            {"goal_chip" + entry.substr(0, 1), Remaining(level.ChipsToCut, level.ChipsCut, kind)});
     }
     const std::vector<int>& targets = level.BonusesToCut;
     for (size_t kind = 0; kind < targets.size(); ++kind) {
@@ -193,8 +231,6 @@ std::vector<GoalItem> CollectItems() {
     }
     return items;
 }
-
-}  // namespace
 
 void GameScene::DrawGoalPanel(const RectF& area, bool inHud) {
     UseFont(0);
@@ -236,10 +272,7 @@ void GameScene::DrawGoalCounter(const PointF& at, int remaining, float scale) {
 
 void GameScene::DrawTileLayerGoal(const RectF& area, bool inHud, float scale) {
     UseFont(2);
-    const Level& level = LevelInstance;
-    int n = 0;
-    for (int layers = 3; layers >= 1 && n == 0; --layers)
-        if (level.CellsByLayers[layers] > 0) n = layers;
+    int n = TileLayerIconCount();
     GUIControl* text = FindControl("rect_tile_text");
     GUIControl* tile0 = FindControl("goal_tile0");
     GUIControl* tile3 = FindControl("goal_tile3");
@@ -266,7 +299,7 @@ void GameScene::DrawTileLayerGoal(const RectF& area, bool inHud, float scale) {
 
 void GameScene::DrawCollectGoal(const RectF& area, bool inHud, float scale) {
     UseFont(2);
-    std::vector<GoalItem> items = CollectItems();
+    std::vector<GoalItem> items = CollectGoalItems();
     GUIControl* text = FindControl("rect_tile_text");
     GUIControl* tile0 = FindControl("goal_tile0");
     GUIControl* chip1 = FindControl("goal_chip1");
@@ -309,9 +342,7 @@ void GameScene::DrawStarProgress() {
     if (!edge1 || !edge2) return;
     const Level& level = LevelInstance;
     float gold = static_cast<float>(level.GoldScore);
-    float f = std::min(1.0f, Ratio(static_cast<float>(level.Score), gold));
-    if (level.Mode != LevelMode::Score)
-        f = std::max(f, Ratio(static_cast<float>(level.CompleteScore), gold) * level.GoalProgress());
+    float f = StarBarFill();
     PointF a = edge1->GetRect().GetCenter();
     PointF b = edge2->GetRect().GetCenter();
     PointF end = Lerp(a, b, f);
@@ -397,13 +428,11 @@ void GameScene::DrawActionPrices() {
     GUIControl* mount = FindControl("ingame_mount");
     GUIControl* mount0 = FindControl("rect_ingame_mount0");
     float scale = cost0 ? Ratio(cost0->GetRect().GetHeight(), LineHeight()) : 0.0f;
-    const Field* field = CurrentField;
     int k = 0;
     for (int action = 0; action < InGameAction::Count; ++action) {
         if (action == InGameAction::CHANGE_GRAVITY || !LevelInstance.InGameActionFlags[action]) continue;
         std::string n = std::to_string(k++);
-        if (action == InGameAction::DETONATE && !(field && field->HasBonusTile())) continue;
-        if (action == InGameAction::ADD_FIREBALL && field && field->ActionTutorialStage == 2) continue;
+        if (!ActionPriceShown(action)) continue;
         GUIControl* slot = FindControl("rect_ingame_mount" + n);
         if (mount && mount0 && slot)
             DrawTextureAt(mount->GetTexture(), slot->GetRect().GetCenter(), mount0->GetSize());

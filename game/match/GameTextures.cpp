@@ -165,7 +165,12 @@ Texture* FieldFrame(int index) {
     return FieldFrames[index];
 }
 
+// The slots forget their textures too: the records go with the texture manager.
 void Free() {
+    for (int i = 0; i < 3; ++i) AskEnergyButton[i] = SendEnergyButton[i] = nullptr;
+    Border = BorderHighlighted = LockedTile = Avatar = MapClouds = nullptr;
+    ChipAtlasTexture = ObstacleAtlasTexture = nullptr;
+    BackgroundNumber = 0;
     std::vector<Texture*>().swap(Backgrounds);
     std::vector<Texture*>().swap(FieldFrames);
     std::vector<Texture*>().swap(BoosterIcons);

@@ -63,7 +63,7 @@ void CreateAchievements() {
 bool LoadAchievementRewards(const std::string& fileName) {
     std::string text;
     const bool found = FileSystemInstance.ReadText(fileName, text, true);
-    if (!found) DebugLog("%s is missing: achievements give no rewards", fileName.c_str());
+    if (!found) DebugLog("%s is missing: achievements give no rewards\n", fileName.c_str());
     DescFile doc(text);
     int id = 0;
     for (const DescPair& block : doc.Blocks()) {

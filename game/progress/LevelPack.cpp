@@ -16,10 +16,7 @@ int NextPackIndex = -1;
 namespace {
 
 int TableLevels(const LevelPack& pack) {
-    if (pack.LevelsNum <= MaxPackLevels) return pack.LevelsNum;
-    DebugLog("levelpacks.desc: pack %s has %d levels; rewards and offers are read for the first %d",
-             pack.Name.c_str(), pack.LevelsNum, MaxPackLevels);
-    return MaxPackLevels;
+    return std::min(pack.LevelsNum, MaxPackLevels);
 }
 
 DescFile ReadScrambledDesc(const std::string& fileName) {
@@ -46,6 +43,9 @@ void LevelPack::Read(const DescFile& section) {
     section.GetInt("LevelsNum", LevelsNum);
     section.GetInt("MapRows", MapRows);
     section.GetInt("MapCols", MapCols);
+    if (LevelsNum > MaxPackLevels)
+        DebugLog("levelpacks.desc: pack %s has %d levels; rewards and offers are read for the first %d\n",
+                 Name.c_str(), LevelsNum, MaxPackLevels);
     DescFile map = ReadScrambledDesc(Name + ".m");
     ReadMoney(map);
     ReadBoosters(map);
@@ -94,7 +94,7 @@ BoosterOffer LevelPack::GetBoosterOffer(int levelIndex, int slot) const {
 bool LoadLevelPacks(const std::string& fileName) {
     std::string text;
     bool found = FileSystemInstance.ReadText(fileName, text, true);
-    if (!found) DebugLog("%s is missing: no level packs", fileName.c_str());
+    if (!found) DebugLog("%s is missing: no level packs\n", fileName.c_str());
     DescFile doc(text);
     for (const DescPair& block : doc.Blocks()) {
         if (block.first != "<LevelPack>") continue;

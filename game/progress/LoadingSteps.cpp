@@ -10,7 +10,6 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TileSize.h"
-#include "engine/platform/Window.h"
 #include "engine/services/Facebook.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/NotificationService.h"
@@ -19,20 +18,8 @@
 #include "engine/services/Store.h"
 #include "engine/services/StoreService.h"
 #include "engine/ui/BaseScene.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/Field.h"
-#include "game/match/GameEffects.h"
-#include "game/match/GameTextures.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Obstacle.h"
-#include "game/progress/AchievementRegistry.h"
-#include "game/progress/Analytics.h"
-#include "game/progress/LevelPack.h"
-#include "game/progress/LevelPackProgress.h"
-#include "game/progress/MapScene.h"
-#include "game/progress/Scores.h"
-#include "game/progress/Settings.h"
-#include "game/progress/Statistics.h"
 
 int LoadingStep = 0;
 bool SplashPending = false;
@@ -66,10 +53,11 @@ bool StepScreenAndFiles() {
     ChooseLanguage();
     PreloadImageNames();
     ChooseTileSize();
-    LoadSettings();
+    if (Hooks().loadSettings) Hooks().loadSettings();
     LoadAtlases(GetTileSizeSuffix(), GetLargeTileSuffix());
-    SetFullScreen(SettingsInstance.FullScreen);
-    if (MainWindow) MainWindow->UseCustomCursor(SettingsInstance.CustomCursor);
+    LoadingOptions options = CurrentLoadingOptions();
+    if (Hooks().setFullScreen) Hooks().setFullScreen(options.fullScreen);
+    if (Hooks().useCustomCursor) Hooks().useCustomCursor(options.customCursor);
     ApplyScreenSize();
     return true;
 }
@@ -77,7 +65,7 @@ bool StepScreenAndFiles() {
 void StepStringsAndFonts() {
     for (const char* name : {"strings.txt", "achievements.txt", "tutorial.txt", "boosters.txt", "comics.txt"})
         LoadStrings(name);
-    if (MainWindow) MainWindow->SetTitle(LocalizeForPlatform("credits"));
+    if (Hooks().setWindowTitle) Hooks().setWindowTitle(LocalizeForPlatform("credits"));
     std::vector<std::string> fonts;
     ReadListFile("fonts.desc", "Fonts", fonts);
     LoadFonts(fonts);
@@ -86,18 +74,19 @@ void StepStringsAndFonts() {
 
 void StepPacksAndParams() {
     SplashPending = false;
-    Analytics::Init();
-    LoadLevelPacks("levelpacks.desc");
+    if (Hooks().initAnalytics) Hooks().initAnalytics();
+    if (Hooks().loadLevelPacks) Hooks().loadLevelPacks("levelpacks.desc");
     GameplayParams::Load("gameplay.desc");
-    CreateLevelPackProgress();
-    SaveSettings();
+    if (Hooks().createLevelPackProgress) Hooks().createLevelPackProgress();
+    if (Hooks().saveSettings) Hooks().saveSettings();
 }
 
 void StepSoundHost() {
     CreateSoundHost();
-    SoundEnabled = SettingsInstance.Sound;
+    LoadingOptions options = CurrentLoadingOptions();
+    SoundEnabled = options.sound;
     if (!SoundEnabled) StopAllSounds();
-    SetMusicEnabled(SettingsInstance.Music);
+    SetMusicEnabled(options.music);
 }
 
 void StepSounds() {
@@ -110,7 +99,7 @@ void StepSounds() {
 void StepPlayersAndScores() {
     TitleMusicPending = false;
     if (Hooks().loadPlayers) Hooks().loadPlayers();
-    LoadScores();
+    if (Hooks().loadScores) Hooks().loadScores();
 }
 
 // The social network's application settings belong to its service; nothing is passed here.
@@ -127,13 +116,13 @@ void StepSocialServices() {
 }
 
 void StepStatistics() {
-    LoadStatistics();
-    if (ActiveGameServices) ActiveGameServices->Init(SettingsInstance.GPGLoginAtStart);
+    if (Hooks().loadStatistics) Hooks().loadStatistics();
+    if (ActiveGameServices) ActiveGameServices->Init(CurrentLoadingOptions().gpgLoginAtStart);
 }
 
 void StepAchievements() {
-    CreateAchievements();
-    LoadAchievementRewards("ar.desc");
+    if (Hooks().createAchievements) Hooks().createAchievements();
+    if (Hooks().loadAchievementRewards) Hooks().loadAchievementRewards("ar.desc");
 }
 
 void StepStore() {
@@ -164,18 +153,19 @@ void StepObstaclesAndEffects() {
     DescFile effects = ReadListDocument("effects.desc");
     std::vector<float> offsets;
     effects.GetFloatList("ChipBlinkOffset", offsets);
-    ChipSprites::SetBlinkOffsets(offsets);
-    GameTextures::LoadCommon();
+    if (Hooks().setChipBlinkOffsets) Hooks().setChipBlinkOffsets(offsets);
+    if (Hooks().loadCommonGameTextures) Hooks().loadCommonGameTextures();
     std::string particleFile;
     effects.GetString("PtcFile", particleFile);
     TrimLeft(TrimRight(particleFile));
-    LoadGameEffects(particleFile);
+    if (Hooks().loadGameEffects) Hooks().loadGameEffects(particleFile);
 }
 
 void StepModeIconsAndAutoTests() {
-    BuildLevelModeIconNames();
+    if (Hooks().buildLevelModeIconNames) Hooks().buildLevelModeIconNames();
     if (Hooks().loadAutoTests) Hooks().loadAutoTests("autotests.desc");
-    if (AutoTestEnabled && Hooks().autoTestStartScene) Hooks().autoTestStartScene->SwitchTo();
+    bool autoTests = Hooks().autoTestEnabled && Hooks().autoTestEnabled();
+    if (autoTests && Hooks().autoTestStartScene) Hooks().autoTestStartScene->SwitchTo();
 }
 
 void StepComics() {
@@ -204,6 +194,10 @@ void RunStep(int step) {
 }
 
 }  // namespace
+
+LoadingOptions CurrentLoadingOptions() {
+    return Hooks().readOptions ? Hooks().readOptions() : LoadingOptions();
+}
 
 void ReadListFile(const std::string& fileName, const std::string& key, std::vector<std::string>& out) {
     out.clear();

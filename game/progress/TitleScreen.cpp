@@ -12,14 +12,8 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TileSize.h"
-#include "engine/platform/Frame.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameTextures.h"
 #include "game/match/SoundCues.h"
-#include "game/progress/LevelPack.h"
 #include "game/progress/LoadingSteps.h"
-#include "game/progress/MapScene.h"
-#include "game/progress/Settings.h"
 
 TitleScreen TitleScreenInstance;
 
@@ -28,6 +22,11 @@ namespace {
 constexpr float SplashDurationMs = 1500.0f;
 constexpr float QuadDepth = 2.0f;
 const RectF FullWindow(0.0f, 0.0f, 1.0f, 1.0f);
+
+float CurrentFrameTime() {
+    // Without a frame clock (tests, headless runs) every frame counts as the shortest one.
+    return LoadingHookTable.frameTimeMs ? *LoadingHookTable.frameTimeMs : 1.0f;
+}
 
 void DrawTexture(Texture* texture, const RectF& rect, const RectF& uv) {
     if (!texture) return;
@@ -102,8 +101,10 @@ void TitleScreen::StartTitleMusic() {
 
 // Asked every frame until the switch takes effect at the start of the next one.
 void TitleScreen::FinishLoading() {
-    if (!SettingsInstance.FirstLaunch) {
-        MapSceneInstance.SwitchTo();
+    const LoadingHooks& hooks = LoadingHookTable;
+    // Until the map exists, every launch goes on to the first level.
+    if (!CurrentLoadingOptions().firstLaunch && hooks.mapScene) {
+        hooks.mapScene->SwitchTo();
         return;
     }
     if (!firstLevelScene) StartFirstLaunch();
@@ -111,35 +112,35 @@ void TitleScreen::FinishLoading() {
 }
 
 void TitleScreen::StartFirstLaunch() {
+    const LoadingHooks& hooks = LoadingHookTable;
     if (firstLaunchTried) return;
     firstLaunchTried = true;
     int pack = -1;
     int levelIndex = 0;
-    LocateLevel(FirstLevelFileName, pack, levelIndex);
-    // A data error (the first pack must hold the first level); the map still works.
+    if (hooks.locateLevel) hooks.locateLevel(FirstLevelFileName, pack, levelIndex);
     if (pack < 0) {
+        // A data error: the first pack must hold the first level. The map still works.
         DebugLog("no level pack holds %s\n", FirstLevelFileName.c_str());
-        firstLevelScene = &MapSceneInstance;
+        firstLevelScene = hooks.mapScene;
         return;
     }
-    CurrentPackIndex = pack;
-    NextPackIndex = -1;
-    CurrentLevelNumber = levelIndex + 1;
+    if (hooks.currentPackIndex) *hooks.currentPackIndex = pack;
+    if (hooks.nextPackIndex) *hooks.nextPackIndex = -1;
+    if (hooks.currentLevelNumber) *hooks.currentLevelNumber = levelIndex + 1;
     // An unreadable first level must not start an empty game scene.
-    if (!LoadPackLevel(pack, levelIndex + 1)) {
+    if (hooks.loadPackLevel && !hooks.loadPackLevel(pack, levelIndex + 1)) {
         DebugLog("%s cannot be read\n", FirstLevelFileName.c_str());
-        firstLevelScene = &MapSceneInstance;
+        firstLevelScene = hooks.mapScene;
         return;
     }
-    GameTextures::UnloadPackStyle();
-    GameTextures::LoadPackStyle(GlobalLevelNumber(GetLevelPack(pack), levelIndex));
-    LoadingHooks& hooks = LoadingHookTable;
-    BaseScene* comics = hooks.comicsBeforeLevel ? hooks.comicsBeforeLevel(FirstLevelFileName) : nullptr;
-    firstLevelScene = comics ? comics : &GameSceneInstance;
+    if (hooks.unloadPackStyle) hooks.unloadPackStyle();
+    if (hooks.loadPackStyle && hooks.globalLevelNumber)
+        hooks.loadPackStyle(hooks.globalLevelNumber(pack, levelIndex));
+    if (hooks.firstLevelScene) firstLevelScene = hooks.firstLevelScene(FirstLevelFileName);
 }
 
 void TitleScreen::SplashTick() {
-    SplashTimeLeft = std::max(SplashTimeLeft - FrameTimeMs, 0.0f);
+    SplashTimeLeft = std::max(SplashTimeLeft - CurrentFrameTime(), 0.0f);
     if (SplashTimeLeft != 0.0f) return;
     ++SplashIndex;
     SplashTimeLeft = GetSplashTexture() ? SplashDurationMs : -1.0f;

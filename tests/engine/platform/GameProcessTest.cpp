@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/DescWriter.h"
+#include "engine/core/FileSystem.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
 
@@ -109,12 +111,23 @@ std::string ReadAll(const std::string& path) {
     return text.str();
 }
 
+// The player's options with the window mode chosen (fullscreen is the game's default).
+void WriteWindowedSettings(const TempDir& dir, const std::string& saveDir) {
+    DescWriter writer;
+    writer.WriteBoolKey("FullScreen", false);
+    FileSystem files;
+    files.Init(dir.File("no-data"), saveDir);
+    files.GetSaveRoot().WriteTextFile("settings.txt", writer.GetText(), true);
+}
+
 TEST(GameProcessTest, OpensItsWindowRunsFramesAndQuitsOnACloseRequest) {
     XvfbServer server;
     ASSERT_TRUE(server.Ok());
     std::string buildDir = EnvOr("CORBALUNE_BUILD_DIR", ".");
     ASSERT_EQ(access((buildDir + "/bin/corbalune").c_str(), X_OK), 0) << "no game program in " << buildDir;
     TempDir dir;
+    CreateFolder(dir.File("save"));
+    WriteWindowedSettings(dir, dir.File("save"));
     pid_t pid = StartGame(buildDir, dir.File("save"), dir.File("stderr.txt"));
     ASSERT_GT(pid, 0);
 

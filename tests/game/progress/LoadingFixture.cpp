@@ -3,6 +3,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringTable.h"
+#include "engine/core/StringUtils.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
@@ -20,11 +21,11 @@
 #include "game/progress/Statistics.h"
 
 std::vector<std::string> LoadingFixture::Calls;
+LoadingOptions LoadingFixture::Options;
 
 void LoadingFixture::SetUp() {
     Calls.clear();
-    SettingsInstance.Reset();
-    FrameTimeMs = 1.0f;
+    Options = LoadingOptions();
     LoadingHookTable = LoadingHooks();
     ResetLoadingSteps();
     dir.Write("data/.keep", "");
@@ -42,17 +43,6 @@ void LoadingFixture::TearDown() {
     LoadingHookTable = LoadingHooks();
     ResetLoadingSteps();
     ShutdownSoundManager();
-    GameFX.ShutdownParticles();
-    GameTextures::Free();
-    ChipSprites::Free();
-    DestroyAchievements();
-    DestroyLevelPacks();
-    SettingsInstance.Reset();
-    StatisticsInstance.Reset();
-    CurrentPackIndex = -1;
-    CurrentLevelNumber = 0;
-    NextPackIndex = -1;
-    FrameTimeMs = 1.0f;
     DestroyObstacleDescs();
     FreeSprites();
     DestroyFonts();
@@ -98,13 +88,42 @@ void Record(const std::string& call) {
     LoadingFixture::Calls.push_back(call);
 }
 
+std::string JoinFloats(const std::vector<float>& values) {
+    std::string text;
+    for (float value : values) text += (text.empty() ? "" : ",") + std::to_string(int(value));
+    return text;
+}
+
 }  // namespace
 
 void LoadingFixture::InstallRecordingHooks() {
     LoadingHooks& h = LoadingHookTable;
+    h.setFullScreen = [](bool on) { Record(on ? "setFullScreen 1" : "setFullScreen 0"); };
+    h.useCustomCursor = [](bool on) { Record(on ? "useCustomCursor 1" : "useCustomCursor 0"); };
+    h.setWindowTitle = [](const std::u16string& title) { Record("setWindowTitle " + WideToUtf8(title)); };
+    h.loadSettings = [] { Record("loadSettings"); };
+    h.saveSettings = [] { Record("saveSettings"); };
+    h.readOptions = [] { return Options; };
+    h.initAnalytics = [] { Record("initAnalytics"); };
+    h.loadLevelPacks = [](const std::string& name) { Record("loadLevelPacks " + name); };
+    h.createLevelPackProgress = [] { Record("createLevelPackProgress"); };
     h.loadPlayers = [] { Record("loadPlayers"); };
+    h.loadScores = [] { Record("loadScores"); };
+    h.loadStatistics = [] { Record("loadStatistics"); };
+    h.createAchievements = [] { Record("createAchievements"); };
+    h.loadAchievementRewards = [](const std::string& name) { Record("loadAchievementRewards " + name); };
     h.layoutAllDialogs = [] { Record("layoutAllDialogs"); };
+    h.setChipBlinkOffsets = [](const std::vector<float>& offsets) {
+        Record("setChipBlinkOffsets " + JoinFloats(offsets));
+    };
+    h.loadCommonGameTextures = [] { Record("loadCommonGameTextures"); };
+    h.loadGameEffects = [](const std::string& name) { Record("loadGameEffects [" + name + "]"); };
+    h.buildLevelModeIconNames = [] { Record("buildLevelModeIconNames"); };
     h.loadAutoTests = [](const std::string& name) { Record("loadAutoTests " + name); };
+    h.autoTestEnabled = [] {
+        Record("autoTestEnabled");
+        return false;
+    };
     h.loadComics = [](const std::string& name) { Record("loadComics " + name); };
 }
 

@@ -9,11 +9,12 @@
 #include "tests/support/TempDir.h"
 
 // A data folder and a save folder of the test's own, a null renderer of a chosen size, the
-// loading road from the start with the settings at their defaults, and hooks that write what
-// they are called with into Calls.
+// loading road from the start, and hooks that write what they are called with into Calls.
 class LoadingFixture : public testing::Test {
 public:
     static std::vector<std::string> Calls;
+    // What the settings hook answers.
+    static LoadingOptions Options;
 
     void WritePlain(const std::string& name, const std::string& bytes);
 

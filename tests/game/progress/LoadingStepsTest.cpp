@@ -7,7 +7,6 @@
 #include "engine/core/StringTable.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/services/Facebook.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/NotificationService.h"
@@ -15,10 +14,6 @@
 #include "engine/services/SocialService.h"
 #include "engine/services/Store.h"
 #include "engine/ui/BaseScene.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/Field.h"
-#include "game/progress/LevelPack.h"
-#include "game/progress/Settings.h"
 #include "tests/game/progress/LoadingFixture.h"
 
 namespace {
@@ -33,13 +28,13 @@ TEST_F(LoadingStepsTest, StepZeroWaitsForAScreenWiderThanOnePixel) {
         LoadStep();
         EXPECT_EQ(LoadingStep, 0) << width;
     }
-    EXPECT_EQ(FileSystemInstance.Find("settings.txt"), nullptr);
+    EXPECT_TRUE(Calls.empty());
     // The window got its size after a few frames: the next try sees it.
     renderer->width = 1024;
     LoadStep();
     EXPECT_EQ(LoadingStep, 1);
     EXPECT_EQ(ScreenWidth, 1024.0f);
-    EXPECT_TRUE(Calls.empty());
+    EXPECT_EQ(Calls, (std::vector<std::string>{"loadSettings", "setFullScreen 1", "useCustomCursor 0"}));
 }
 
 TEST_F(LoadingStepsTest, LanguageIsChosenBeforeAnyStringIsRead) {
@@ -49,7 +44,7 @@ TEST_F(LoadingStepsTest, LanguageIsChosenBeforeAnyStringIsRead) {
     RunStepsUntil(2);
     EXPECT_EQ(FileSystemInstance.GetLanguageSuffix(), "fr");
     EXPECT_EQ(Localize("credits"), u"Corbalune FR");
-    EXPECT_EQ(LocalizeForPlatform("credits"), u"Corbalune PC FR");
+    EXPECT_EQ(Calls.back(), "setWindowTitle Corbalune PC FR");
 }
 
 TEST_F(LoadingStepsTest, ListFilesIgnoreLineBreaksAndTabs) {
@@ -66,35 +61,43 @@ TEST_F(LoadingStepsTest, ListFilesIgnoreLineBreaksAndTabs) {
 
 TEST_F(LoadingStepsTest, StepsRunInTheirOrderWithTheirFlags) {
     InstallRecordingHooks();
-    WriteScrambled("levelpacks.desc", "<LevelPack>\n{\n   Name = level01\n   LevelsNum = 6\n}\n");
     WriteScrambled("effects.desc",
                    "PtcFile = {   particles.ptc\t }\nChipBlinkOffset = { 30, 24,\n 39, 41 }\n");
     // LoadingStep names the next step: 2 once step 1 has run.
     struct Expect {
         int step;
         bool splash, music;
-        size_t calls;
-    } flags[] = {{2, true, false, 0},  {3, false, false, 0},  {5, false, true, 0},
-                 {6, false, false, 1}, {12, false, false, 2}, {16, false, false, 4}};
+    } flags[] = {
+        {2, true, false}, {3, false, false}, {5, false, true}, {6, false, false}, {16, false, false}};
     for (const Expect& e : flags) {
         RunStepsUntil(e.step);
         EXPECT_EQ(LoadingStep, e.step);
         EXPECT_EQ(SplashPending, e.splash) << e.step;
         EXPECT_EQ(TitleMusicPending, e.music) << e.step;
-        EXPECT_EQ(Calls.size(), e.calls) << e.step;
     }
-    EXPECT_EQ(Calls, (std::vector<std::string>{"loadPlayers", "layoutAllDialogs",
-                                               "loadAutoTests autotests.desc", "loadComics comics.desc"}));
-    // Step 2 read the packs and made their progress records; step 2 saved the settings.
-    ASSERT_EQ(LevelPacks.size(), 1u);
-    EXPECT_EQ(SettingsInstance.Progress.size(), 1u);
-    EXPECT_NE(FileSystemInstance.Find("settings.txt"), nullptr);
+    const std::vector<std::string> expected = {"loadSettings",
+                                               "setFullScreen 1",
+                                               "useCustomCursor 0",
+                                               "setWindowTitle credits",
+                                               "initAnalytics",
+                                               "loadLevelPacks levelpacks.desc",
+                                               "createLevelPackProgress",
+                                               "saveSettings",
+                                               "loadPlayers",
+                                               "loadScores",
+                                               "loadStatistics",
+                                               "createAchievements",
+                                               "loadAchievementRewards ar.desc",
+                                               "layoutAllDialogs",
+                                               "setChipBlinkOffsets 30,24,39,41",
+                                               "loadCommonGameTextures",
+                                               "loadGameEffects [particles.ptc]",
+                                               "buildLevelModeIconNames",
+                                               "loadAutoTests autotests.desc",
+                                               "autoTestEnabled",
+                                               "loadComics comics.desc"};
+    EXPECT_EQ(Calls, expected);
     EXPECT_EQ(Store::StoreAmounts[3], 399);
-    // Step 13: offsets authored for 78-pixel tiles, centred on the tile; the wildcard takes the
-    // pair before the last.
-    PointF offset = ChipSprites::GetBlinkOffset(ChipKind::Wildcard);
-    EXPECT_FLOAT_EQ(offset.x, (30.0f - 39.0f) * TileSize / 78.0f);
-    EXPECT_FLOAT_EQ(offset.y, (24.0f - 39.0f) * TileSize / 78.0f);
     // Loading is done: further calls change nothing.
     Calls.clear();
     LoadStep();
@@ -102,15 +105,15 @@ TEST_F(LoadingStepsTest, StepsRunInTheirOrderWithTheirFlags) {
     EXPECT_TRUE(Calls.empty());
 }
 
-TEST_F(LoadingStepsTest, SavedOptionsReachTheSound) {
-    FileSystemInstance.Init();
-    SettingsInstance.Sound = false;
-    SettingsInstance.Music = false;
-    ASSERT_TRUE(SaveSettings());
-    SettingsInstance.Reset();
-    // Step 0 reads the settings, step 3 applies them.
+TEST_F(LoadingStepsTest, OptionsReachTheWindowAndTheSound) {
+    InstallRecordingHooks();
+    Options.fullScreen = false;
+    Options.customCursor = true;
+    Options.sound = false;
+    Options.music = false;
     RunStepsUntil(4);
-    EXPECT_FALSE(SettingsInstance.Sound);
+    EXPECT_EQ(Calls[1], "setFullScreen 0");
+    EXPECT_EQ(Calls[2], "useCustomCursor 1");
     EXPECT_FALSE(SoundEnabled);
     EXPECT_FALSE(MusicEnabled);
     EXPECT_NE(ActiveSoundHost, nullptr);
@@ -131,10 +134,9 @@ TEST_F(LoadingStepsTest, AutoTestsOpenTheirSceneInsteadOfTheTitleFlow) {
     static BaseScene current;
     static BaseScene autoTests;
     CurrentScene = &current;
+    LoadingHookTable.autoTestEnabled = [] { return true; };
     LoadingHookTable.autoTestStartScene = &autoTests;
-    LoadingHookTable.loadAutoTests = [](const std::string&) { AutoTestEnabled = true; };
     RunStepsUntil(15);
-    AutoTestEnabled = false;
     EXPECT_EQ(PendingScene, &autoTests);
 }
 
@@ -192,7 +194,8 @@ TEST_F(LoadingStepsTest, ServicesThatExistAreStartedWithCallbackObjects) {
     ActiveSocialService = new RecordingSocialService(log);
     ActiveNotificationService = new RecordingNotifications(log);
     ActiveGameServices = new RecordingGameServices(log);
-    SettingsInstance.GPGLoginAtStart = false;
+    Options.gpgLoginAtStart = false;
+    LoadingHookTable.readOptions = [] { return Options; };
     RunStepsUntil(8);
     DeleteServiceProviders();
     EXPECT_EQ(log, (std::vector<std::string>{"social init", "login", "notifications init", "gpg init 0"}));

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "engine/audio/SoundManager.h"
 #include "engine/core/FileSystem.h"
@@ -15,25 +13,20 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TileSize.h"
-#include "engine/platform/Frame.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameSceneHooks.h"
-#include "game/match/GameTextures.h"
-#include "game/match/Level.h"
-#include "game/progress/LevelPack.h"
 #include "game/progress/LoadingSteps.h"
-#include "game/progress/MapScene.h"
-#include "game/progress/Settings.h"
 #include "tests/engine/audio/FakeSoundHost.h"
 #include "tests/game/progress/LoadingFixture.h"
 
 namespace {
 
+float frameTime = 100.0f;
+
 class TitleScreenTest : public LoadingFixture {
 protected:
     void SetUp() override {
         LoadingFixture::SetUp();
-        FrameTimeMs = 100.0f;
+        frameTime = 100.0f;
+        LoadingHookTable.frameTimeMs = &frameTime;
     }
     void WriteImages(const std::set<int>& splashes) {
         for (int n : splashes) WritePlain("splash" + std::to_string(n) + ".jpg", "jpeg");
@@ -249,101 +242,94 @@ TEST_F(TitleScreenTest, MenuMusicStartsInTheFrameOfStepFour) {
     EXPECT_EQ(host->music.size(), 1u);
 }
 
-// The first-launch road over a pack file and, where a case asks, the first level from the content.
+// The first-launch road, with recorded calls.
+BaseScene gameScene;
+BaseScene mapScene;
+int currentPack = -7, currentLevel = -7, nextPack = -7;
+int locatedPack = 2;
+bool levelReadable = true;
+
 class FirstLaunchTest : public TitleScreenTest {
 protected:
     void SetUp() override {
         TitleScreenTest::SetUp();
-        GameSceneHookTable.levelPath = LevelPackPath;
+        currentPack = currentLevel = nextPack = -7;
+        locatedPack = 2;
+        levelReadable = true;
+        LoadingHooks& h = LoadingHookTable;
+        h.readOptions = [] { return Options; };
+        h.locateLevel = [](const std::string& name, int& pack, int& index) {
+            Calls.push_back("locate " + name);
+            pack = locatedPack;
+            index = 0;
+        };
+        h.currentPackIndex = &currentPack;
+        h.currentLevelNumber = &currentLevel;
+        h.nextPackIndex = &nextPack;
+        h.loadPackLevel = [](int pack, int number) {
+            Calls.push_back("load " + std::to_string(pack) + " " + std::to_string(number));
+            return levelReadable;
+        };
+        h.globalLevelNumber = [](int pack, int index) { return pack * 10 + index + 1; };
+        h.unloadPackStyle = [] { Calls.push_back("unloadStyle"); };
+        h.loadPackStyle = [](int n) { Calls.push_back("loadStyle " + std::to_string(n)); };
+        h.firstLevelScene = [](const std::string&) { return &gameScene; };
+        LoadingStep = LoadingStepCount;
         CurrentScene = &title;
-    }
-    void TearDown() override {
-        GameSceneHookTable = GameSceneHooks();
-        TitleScreenTest::TearDown();
-    }
-    void WritePacks(const char* name) {
-        WriteScrambled("levelpacks.desc", std::string("<LevelPack>\n{\n   Name = ") + name +
-                                              "\n   Type = 0\n   LevelsNum = 6\n}\n");
-    }
-    // False when the source tree's content is not at hand.
-    bool WriteFirstLevel() {
-        const char* source = getenv("CORBALUNE_SOURCE_DIR");
-        if (!source) return false;
-        std::ifstream in(std::string(source) + "/content/data/level0101.lvl", std::ios::binary);
-        if (!in) return false;
-        std::stringstream text;
-        text << in.rdbuf();
-        WriteScrambled("level0101.lvl", text.str());
-        return true;
-    }
-    void FinishLoading() {
-        while (LoadingStep < LoadingStepCount) title.Update();
-        title.Update();
     }
 };
 
 TEST_F(FirstLaunchTest, FirstLaunchLoadsTheFirstLevelOnceAndOpensIt) {
-    WritePacks("level01");
-    if (!WriteFirstLevel()) GTEST_SKIP() << "no content/data/level0101.lvl";
-    FinishLoading();
-    EXPECT_EQ(PendingScene, &GameSceneInstance);
-    EXPECT_EQ(CurrentPackIndex, 0);
-    EXPECT_EQ(CurrentLevelNumber, 1);
-    EXPECT_EQ(NextPackIndex, -1);
-    EXPECT_FALSE(LevelInstance.FieldRows.empty());
-    // The pack style of global level 1.
-    EXPECT_EQ(GameTextures::BackgroundNumber, 0);
-    // The switch takes effect only at the next frame; asking again changes nothing.
-    LevelInstance.FieldRows.clear();
+    LoadingHookTable.mapScene = &mapScene;
     title.Update();
-    EXPECT_EQ(PendingScene, &GameSceneInstance);
-    EXPECT_TRUE(LevelInstance.FieldRows.empty());
-}
-
-BaseScene comicsScene;
-
-TEST_F(FirstLaunchTest, AComicBeforeTheFirstLevelOpensFirst) {
-    WritePacks("level01");
-    if (!WriteFirstLevel()) GTEST_SKIP() << "no content/data/level0101.lvl";
-    LoadingHookTable.comicsBeforeLevel = [](const std::string& name) {
-        return name == "level0101.lvl" ? &comicsScene : nullptr;
-    };
-    FinishLoading();
-    EXPECT_EQ(PendingScene, &comicsScene);
-    EXPECT_EQ(NextPackIndex, -1);
+    EXPECT_EQ(PendingScene, &gameScene);
+    EXPECT_EQ(currentPack, 2);
+    EXPECT_EQ(currentLevel, 1);
+    EXPECT_EQ(nextPack, -1);
+    // The switch takes effect only at the next frame; asking again loads nothing again.
+    title.Update();
+    EXPECT_EQ(PendingScene, &gameScene);
+    // The pack style of the level's global number.
+    EXPECT_EQ(Calls,
+              (std::vector<std::string>{"locate level0101.lvl", "load 2 1", "unloadStyle", "loadStyle 21"}));
 }
 
 TEST_F(FirstLaunchTest, LaterLaunchesGoToTheMap) {
-    WritePacks("level01");
-    WriteFirstLevel();
-    FileSystemInstance.Init();
-    SettingsInstance.FirstLaunch = false;
-    ASSERT_TRUE(SaveSettings());
-    SettingsInstance.Reset();
-    FinishLoading();
-    EXPECT_EQ(PendingScene, &MapSceneInstance);
-    EXPECT_EQ(CurrentPackIndex, -1);
+    Options.firstLaunch = false;
+    LoadingHookTable.mapScene = &mapScene;
+    title.Update();
+    EXPECT_EQ(PendingScene, &mapScene);
+    EXPECT_TRUE(Calls.empty());
 }
 
-TEST_F(FirstLaunchTest, AFirstLevelOutsideThePacksOrUnreadableLeadsToTheMap) {
+TEST_F(FirstLaunchTest, WithoutAMapEveryLaunchStartsTheFirstLevel) {
+    Options.firstLaunch = false;
+    title.Update();
+    EXPECT_EQ(PendingScene, &gameScene);
+}
+
+TEST_F(FirstLaunchTest, AFirstLevelOutsideThePacksOrUnreadableFallsBackToTheMap) {
     struct Case {
-        const char* pack;
-        bool levelFile;
-    } cases[] = {{"level02", true}, {"level01", false}};
+        int pack;
+        bool readable;
+        BaseScene* map;
+        BaseScene* expected;
+    } cases[] = {
+        {-1, true, &mapScene, &mapScene},
+        {-1, true, nullptr, nullptr},
+        {0, false, &mapScene, &mapScene},
+        {0, false, nullptr, nullptr},
+    };
     for (const Case& c : cases) {
-        dataSub = std::string("case_") + c.pack + (c.levelFile ? "_1" : "_0");
-        DataFolder = dir.File(dataSub);
-        WritePacks(c.pack);
-        if (c.levelFile) WriteFirstLevel();
-        DestroyLevelPacks();
-        ResetLoadingSteps();
         TitleScreen fresh;
         CurrentScene = &fresh;
         PendingScene = nullptr;
-        while (LoadingStep < LoadingStepCount) fresh.Update();
+        locatedPack = c.pack;
+        levelReadable = c.readable;
+        LoadingHookTable.mapScene = c.map;
         fresh.Update();
-        EXPECT_EQ(PendingScene, &MapSceneInstance) << c.pack;
-        EXPECT_NE(PendingScene, &GameSceneInstance);
+        fresh.Update();
+        EXPECT_EQ(PendingScene, c.expected) << c.pack << c.readable;
     }
 }
 
