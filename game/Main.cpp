@@ -3,6 +3,7 @@
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
 #include "engine/ui/GameHooks.h"
+#include "game/dialogs/DialogHooks.h"
 #include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/GameEffects.h"
@@ -74,6 +75,8 @@ int main() {
     SetLoadingHooks();
     // After the scene's field hooks, which it wraps.
     InstallProgressHooks();
+    // After the progression's hooks, which the dialogs read.
+    InstallDialogHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
     DeleteServiceProviders();
