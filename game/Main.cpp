@@ -11,6 +11,7 @@
 #include "game/match/Obstacle.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/TitleScreen.h"
+#include "game/social/SocialHooks.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int main() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
     SetLoadingHooks();
+    InstallSocialHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
     DeleteServiceProviders();
