@@ -1,15 +1,19 @@
-#include "engine/fx/FXHost.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/RunGame.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
 #include "engine/ui/GameHooks.h"
-#include "game/match/BonusFlights.h"
+#include "game/dialogs/DialogHooks.h"
+#include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
+#include "game/match/GameEffects.h"
 #include "game/match/GameScene.h"
 #include "game/match/GameSceneFieldHooks.h"
+#include "game/match/GameTextures.h"
 #include "game/match/Obstacle.h"
 #include "game/progress/LoadingSteps.h"
+#include "game/progress/MapScene.h"
+#include "game/progress/ProgressHooks.h"
 #include "game/progress/TitleScreen.h"
 #include "game/social/SocialHooks.h"
 
@@ -18,12 +22,6 @@ namespace {
 void DeleteCurrentField() {
     delete CurrentField;
     CurrentField = nullptr;
-}
-
-// The effect host's frame step: its effects, then the bonuses in the air, which land here.
-void UpdateEffects() {
-    if (ActiveFXHost) ActiveFXHost->Update(FrameTimeMs);
-    UpdateBonusFlights(FrameTimeMs);
 }
 
 void UseCustomCursor(bool on) {
@@ -45,7 +43,8 @@ void SetGameHooks() {
     GameHooks& hooks = GameHookTable;
     hooks.runFirstLoadStep = LoadStep;
     hooks.titleScreen = &TitleScreenInstance;
-    hooks.updateEffects = UpdateEffects;
+    // The effect host's frame step and its drawing layers.
+    InstallGameEffectFrameHooks();
     hooks.deleteField = DeleteCurrentField;
     hooks.destroyObstacleDescs = DestroyObstacleDescs;
 }
@@ -58,6 +57,15 @@ void SetLoadingHooks() {
     hooks.setWindowTitle = SetWindowTitle;
     hooks.loadPackLevel = LoadPackLevel;
     hooks.firstLevelScene = FirstLevelScene;
+    hooks.setChipBlinkOffsets = ChipSprites::SetBlinkOffsets;
+    hooks.loadCommonGameTextures = GameTextures::LoadCommon;
+    hooks.loadGameEffects = LoadGameEffects;
+    hooks.unloadPackStyle = GameTextures::UnloadPackStyle;
+    hooks.loadPackStyle = GameTextures::LoadPackStyle;
+    hooks.buildLevelModeIconNames = BuildLevelModeIconNames;
+    hooks.autoTestEnabled = [] { return AutoTestEnabled; };
+    // Later launches open the map.
+    hooks.mapScene = &MapSceneInstance;
 }
 
 }  // namespace
@@ -66,6 +74,11 @@ int main() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
     SetLoadingHooks();
+    // After the scene's field hooks, which it wraps.
+    InstallProgressHooks();
+    // After the progression's hooks, which the dialogs read.
+    InstallDialogHooks();
+    // The social side: players, requests, notifications, the ad host.
     InstallSocialHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
