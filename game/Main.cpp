@@ -17,6 +17,7 @@
 #include "game/progress/MapScene.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/progress/TitleScreen.h"
+#include "game/social/SocialHooks.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ int main() {
     InstallProgressHooks();
     // After the progression's hooks, which the dialogs read.
     InstallDialogHooks();
+    // The social side: players, requests, notifications, the ad host.
+    InstallSocialHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
     DeleteServiceProviders();
