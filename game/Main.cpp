@@ -2,6 +2,7 @@
 #include "engine/platform/RunGame.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
+#include "engine/services/Store.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/match/ChipSprites.h"
@@ -11,9 +12,12 @@
 #include "game/match/GameSceneFieldHooks.h"
 #include "game/match/GameTextures.h"
 #include "game/match/Obstacle.h"
+#include "game/progress/Analytics.h"
 #include "game/progress/LoadingSteps.h"
+#include "game/progress/MapScene.h"
 #include "game/progress/ProgressHooks.h"
 #include "game/progress/TitleScreen.h"
+#include "game/social/SocialHooks.h"
 
 namespace {
 
@@ -60,6 +64,15 @@ void SetLoadingHooks() {
     hooks.loadGameEffects = LoadGameEffects;
     hooks.unloadPackStyle = GameTextures::UnloadPackStyle;
     hooks.loadPackStyle = GameTextures::LoadPackStyle;
+    hooks.buildLevelModeIconNames = BuildLevelModeIconNames;
+    hooks.autoTestEnabled = [] { return AutoTestEnabled; };
+    // Later launches open the map.
+    hooks.mapScene = &MapSceneInstance;
+}
+
+// A tracked store purchase reaches every analytics sink as text event 6.
+void TrackStorePurchase(const std::string& item, const ProductInfo& info) {
+    Analytics::EventText(6, item, info.id);
 }
 
 }  // namespace
@@ -68,10 +81,13 @@ int main() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
     SetLoadingHooks();
+    Store::SetPurchaseTracker(TrackStorePurchase);
     // After the scene's field hooks, which it wraps.
     InstallProgressHooks();
     // After the progression's hooks, which the dialogs read.
     InstallDialogHooks();
+    // The social side: players, requests, notifications, the ad host.
+    InstallSocialHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
     DeleteServiceProviders();

@@ -228,13 +228,11 @@ void InstallProgressHooks() {
     InstallEngineHooks();
     InstallGameSceneHooks();
     InstallLoadingHooks();
-    // Installing twice must not wrap our own hooks around themselves.
+    // Installing twice must not wrap our own hooks around themselves; any other hooks installed
+    // since are wrapped afresh, and the old wrapper is no one's hooks any more.
     FieldHooks& current = GetFieldHooks();
     if (InstalledFieldHooks && &current == InstalledFieldHooks.get()) return;
     auto hooks = std::make_unique<ProgressFieldHooks>(current);
     SetFieldHooks(hooks.get());
-    // The old decorator may still be the inner hooks of nothing: it is kept alive with the new one.
-    static std::vector<std::unique_ptr<ProgressFieldHooks>> retired;
-    if (InstalledFieldHooks) retired.push_back(std::move(InstalledFieldHooks));
     InstalledFieldHooks = std::move(hooks);
 }

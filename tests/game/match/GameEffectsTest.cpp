@@ -304,3 +304,23 @@ TEST_F(GameEffectsTest, FlyInSendsEveryChipAlongItsCurve) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameEffectsTest, PicturesOfADeletedFieldStopFlying) {
+    SpawnLightningBonusFX(*field, CellPos(0, 0), BonusType::LightningRow, PointF(0, 0));
+    SpawnWildcardBonusFX(*field, 550.0f, 300.0f, CellPos(1, 1));
+    UpdateGameEffects(10.0f);
+    ASSERT_EQ(ActivePictures(), 1);
+    field = std::make_unique<TimelineField>();
+    CurrentField = field.get();
+    EXPECT_FALSE(IsBonusFXFlying());
+    UpdateGameEffects(10.0f);
+    UpdateGameEffects(10.0f);
+    EXPECT_EQ(ActivePictures(), 0);
+    EXPECT_TRUE(GameFX.delayedEffects.empty());
+    for (int frame = 0; frame < 100; ++frame) UpdateGameEffects(10.0f);
+    EXPECT_EQ(field->Cells[0][0].Bonus, BonusType::None);
+}
+
+}  // namespace
