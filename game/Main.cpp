@@ -1,28 +1,29 @@
-#include "engine/fx/FXHost.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/RunGame.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
+#include "engine/services/Store.h"
 #include "engine/ui/GameHooks.h"
-#include "game/match/BonusFlights.h"
+#include "game/dialogs/DialogHooks.h"
+#include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
+#include "game/match/GameEffects.h"
 #include "game/match/GameScene.h"
 #include "game/match/GameSceneFieldHooks.h"
+#include "game/match/GameTextures.h"
 #include "game/match/Obstacle.h"
+#include "game/progress/Analytics.h"
 #include "game/progress/LoadingSteps.h"
+#include "game/progress/MapScene.h"
+#include "game/progress/ProgressHooks.h"
 #include "game/progress/TitleScreen.h"
+#include "game/social/SocialHooks.h"
 
 namespace {
 
 void DeleteCurrentField() {
     delete CurrentField;
     CurrentField = nullptr;
-}
-
-// The effect host's frame step: its effects, then the bonuses in the air, which land here.
-void UpdateEffects() {
-    if (ActiveFXHost) ActiveFXHost->Update(FrameTimeMs);
-    UpdateBonusFlights(FrameTimeMs);
 }
 
 void UseCustomCursor(bool on) {
@@ -44,7 +45,8 @@ void SetGameHooks() {
     GameHooks& hooks = GameHookTable;
     hooks.runFirstLoadStep = LoadStep;
     hooks.titleScreen = &TitleScreenInstance;
-    hooks.updateEffects = UpdateEffects;
+    // The effect host's frame step and its drawing layers.
+    InstallGameEffectFrameHooks();
     hooks.deleteField = DeleteCurrentField;
     hooks.destroyObstacleDescs = DestroyObstacleDescs;
 }
@@ -57,6 +59,20 @@ void SetLoadingHooks() {
     hooks.setWindowTitle = SetWindowTitle;
     hooks.loadPackLevel = LoadPackLevel;
     hooks.firstLevelScene = FirstLevelScene;
+    hooks.setChipBlinkOffsets = ChipSprites::SetBlinkOffsets;
+    hooks.loadCommonGameTextures = GameTextures::LoadCommon;
+    hooks.loadGameEffects = LoadGameEffects;
+    hooks.unloadPackStyle = GameTextures::UnloadPackStyle;
+    hooks.loadPackStyle = GameTextures::LoadPackStyle;
+    hooks.buildLevelModeIconNames = BuildLevelModeIconNames;
+    hooks.autoTestEnabled = [] { return AutoTestEnabled; };
+    // Later launches open the map.
+    hooks.mapScene = &MapSceneInstance;
+}
+
+// A tracked store purchase reaches every analytics sink as text event 6.
+void TrackStorePurchase(const std::string& item, const ProductInfo& info) {
+    Analytics::EventText(6, item, info.id);
 }
 
 }  // namespace
@@ -65,6 +81,13 @@ int main() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
     SetLoadingHooks();
+    Store::SetPurchaseTracker(TrackStorePurchase);
+    // After the scene's field hooks, which it wraps.
+    InstallProgressHooks();
+    // After the progression's hooks, which the dialogs read.
+    InstallDialogHooks();
+    // The social side: players, requests, notifications, the ad host.
+    InstallSocialHooks();
     int status = RunGame();
     // Each facade owns its provider; none exists on the desktop, but a platform layer may add one.
     DeleteServiceProviders();

@@ -36,8 +36,7 @@ public:
     GameFXHost() = default;
     ~GameFXHost() override;
 
-    // Bolts first (the dead ones go, the rest jitter and count down), the field's bonus
-    // flights (they land as their pictures finish), then the engine's host.
+    // Bolts first (the dead ones go, the rest jitter and count down), then the engine's host.
     void Update(float frameTimeMs) override;
     // Layer 2 starts with the bolts.
     void DrawLayer(int layer);
@@ -52,7 +51,8 @@ public:
 extern GameFXHost GameFX;
 
 // The picture of a bonus flying to its cell. The landing itself belongs to the field's flight
-// list (BonusFlights.h), which counts the same frames, so headless runs land exactly as drawn ones.
+// list (BonusFlights.h), which counts the same frames right after the host (UpdateGameEffects),
+// so a flight lands in the frame its picture ends, and headless runs land exactly as drawn ones.
 class BonusFX : public FX {
 public:
     const FieldCell* target = nullptr;
@@ -61,7 +61,10 @@ public:
 
 // The lightning textures, then the particle file ("PtcFile" of "effects.desc").
 void LoadGameEffects(const std::string& particleFile);
-// Frame loop hooks: GameFX.Update with the frame time and GameFX.DrawLayer.
+// The effect host's frame step: GameFX, then the bonus flights, which land here.
+void UpdateGameEffects(float frameTimeMs);
+// At start-up: the frame loop's effect hooks (GameFX.Update with the frame time, GameFX.DrawLayer)
+// and plain GameEffectHooks as the field's hooks, until a scene installs hooks of its own.
 void InstallGameEffectFrameHooks();
 
 // segmentLength must be above 0 (a bolt gets 1 to 64 points); the seventh argument is unused.

@@ -283,6 +283,9 @@ std::string SettlePlayedOut(const Field* field, int pack, int levelIndex, int g,
 }  // namespace
 
 void GameScene::Release(bool toParent) {
+    // A pop-up may release the scene under it while it is still covered: its controls go as well,
+    // or they would stay live (and drawn) under every later scene.
+    covered = false;
     BaseScene::Release(toParent);
     const GameSceneHooks& hooks = GameSceneHookTable;
     int pack = CurrentPackForScene();

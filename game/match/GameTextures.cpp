@@ -1,5 +1,6 @@
 #include "game/match/GameTextures.h"
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
@@ -50,7 +51,8 @@ Texture* LoadAtlasTexture(const std::string& name) {
     if (!suffix.empty()) atlas = FindAtlas(name + suffix);
     if (!atlas) atlas = FindAtlas(name);
     if (!atlas || !atlas->image) return nullptr;
-    LoadTexture(atlas->image);
+    // Bound like any texture: loaded on its first bind only, not decoded again for every level.
+    SetTexture(atlas->image);
     atlas->UpdateUVs();
     return atlas->image;
 }
@@ -165,7 +167,12 @@ Texture* FieldFrame(int index) {
     return FieldFrames[index];
 }
 
+// The slots forget their textures too: the records go with the texture manager.
 void Free() {
+    for (int i = 0; i < 3; ++i) AskEnergyButton[i] = SendEnergyButton[i] = nullptr;
+    Border = BorderHighlighted = LockedTile = Avatar = MapClouds = nullptr;
+    ChipAtlasTexture = ObstacleAtlasTexture = nullptr;
+    BackgroundNumber = 0;
     std::vector<Texture*>().swap(Backgrounds);
     std::vector<Texture*>().swap(FieldFrames);
     std::vector<Texture*>().swap(BoosterIcons);

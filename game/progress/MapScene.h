@@ -103,6 +103,14 @@ public:
     void DrawFloor(int i);
     void DrawAvatar(const MapPlayer& player, PointF point);
     void DrawTopFloorAvatars();
+    // The parts of a pack floor: doors with numbers, stars and mode icons, the star counter, and
+    // the friends whose level lies in the pack.
+    void DrawDoors(int i, const std::string& name, PointF offset);
+    void DrawOpenDoor(const std::string& door, PointF offset, int stars, int globalNumber);
+    void DrawStarCounter(const LevelPack& pack, PointF offset);
+    void DrawFriendsOnFloor(const LevelPack& pack, PointF offset);
+    // Edges count as inside; the corners may come in any order.
+    static bool Inside(const RectF& rect, PointF point);
 
     // Scrolling, doors and buttons (MapSceneInput.cpp)
     void ScrollTo(float target);
@@ -117,10 +125,18 @@ public:
     PointF ButtonsOffset() const;
     void PlaceButtons(PointF offset);
     void StartAvatarMove();
+    // The map's own buttons after a release.
+    void OnButtonClicked(GUIElement* element);
 
     // The installed players (the user among them) and the user's own entry in that list.
     void GetPlayers(std::vector<MapPlayer>& out) const;
     static const MapPlayer* FindUser(const std::vector<MapPlayer>& players);
+    // A layout control by name; a required one that is missing is logged once.
+    const GUIControl* Control(const std::string& name, bool required) const;
+    // The control's rectangle moved by offset; false when the control is missing.
+    bool ControlRect(const std::string& name, PointF offset, RectF& out) const;
+    // The received-requests count on the messages button.
+    void UpdateMessagesButton();
 
     std::vector<MapFloor> floors;
     // Left, top, right, bottom of the visible area.

@@ -1,10 +1,16 @@
 #include "game/progress/ProgressHooks.h"
 
+#include <algorithm>
+
 #include "engine/ui/GameHooks.h"
 #include "game/match/FieldHooks.h"
+#include "game/match/GameSceneHooks.h"
 #include "game/match/GameplayParams.h"
+#include "game/progress/AchievementRegistry.h"
 #include "game/progress/Analytics.h"
 #include "game/progress/LevelPack.h"
+#include "game/progress/LoadingSteps.h"
+#include "game/progress/Scores.h"
 #include "game/progress/Settings.h"
 #include "game/progress/Statistics.h"
 
@@ -115,17 +121,118 @@ void InstallEngineHooks() {
     hooks.nextPackIndex = &NextPackIndex;
 }
 
+// The level start's energy: one unit spent even at 0, so the statistics count every start.
+void TakeLevelStartEnergy() {
+    EnergyRefillTimer& timer = EnergyRefillTimerInstance;
+    if (timer.start.seconds <= 0) {
+        timer.now.SetNow();
+        timer.start = timer.now;
+    }
+    SpendMoney(ResourceKind::Energy, 1);
+}
+
+void RaisePackProgress(int packIndex, int levelIndex, int code) {
+    const LevelPack* pack = GetLevelPack(packIndex);
+    LevelPackProgress* record = pack ? FindLevelPackProgress(pack->Name) : nullptr;
+    if (!record || levelIndex < 0 || levelIndex >= int(record->Progress.size())) return;
+    record->Progress[levelIndex] = std::max(record->Progress[levelIndex], code);
+}
+
+std::string OpenNextLevelOf(int packIndex, int levelIndex) {
+    std::string fileName;
+    if (const LevelPack* pack = GetLevelPack(packIndex)) OpenNextLevel(pack->Name, levelIndex, fileName);
+    return fileName;
+}
+
+void MarkLevelPlayed() {
+    SettingsInstance.FirstLaunch = false;
+    if (SettingsInstance.RateCount >= 0)
+        SettingsInstance.RateCount = AddClamped(SettingsInstance.RateCount, 1);
+}
+
+void SaveProgressFiles() {
+    SaveSettings();
+    SaveStatisticsTo("statistics.txt");
+    StatisticsInstance.SaveSessions("sessions.txt");
+}
+
+int GlobalLevelNumberAt(int packIndex, int levelIndex) {
+    return GlobalLevelNumber(GetLevelPack(packIndex), levelIndex);
+}
+
+void InstallGameSceneHooks() {
+    GameSceneHooks& hooks = GameSceneHookTable;
+    hooks.getMoney = GetMoney;
+    hooks.spendMoney = SpendMoney;
+    hooks.addMoney = AddMoney;
+    hooks.takeLevelStartEnergy = TakeLevelStartEnergy;
+    hooks.onBoostersUsed = [](const std::vector<int>& ids) { StatisticsInstance.OnBoostersUsed(ids); };
+    hooks.clearLevelStatistics = [] { StatisticsInstance.ClearLevelCounters(); };
+    hooks.initAchievements = InitAchievements;
+    hooks.hasPendingAchievement = HasPendingAchievement;
+    hooks.onLevelEnd = [](int score, bool playedOut) { StatisticsInstance.OnLevelEnd(score, playedOut); };
+    hooks.updateAchievements = UpdateAchievements;
+    hooks.analyticsEvent = Analytics::Event;
+    hooks.analyticsListEvent = Analytics::ListEvent;
+    hooks.analyticsPurchase = Analytics::PurchaseEvent;
+    hooks.hasLifetimeRevenue = IsPayingPlayer;
+    hooks.isPayingPlayer = IsPayingPlayer;
+    hooks.globalLevelNumber = GlobalLevelNumberAt;
+    hooks.levelPath = LevelPackPath;
+    hooks.getMoneyReward = GetMoneyReward;
+    hooks.raisePackProgress = RaisePackProgress;
+    hooks.openNextLevel = OpenNextLevelOf;
+    hooks.bestScore = [](const std::string& path) { return Scores::Best(UserPlayerId(), path); };
+    hooks.storeScore = [](const std::string& path, int score) {
+        Scores::UpdateCurrentPlayer(path, score);
+        SaveScores();
+    };
+    hooks.markLevelPlayed = MarkLevelPlayed;
+    hooks.saveProgressFiles = SaveProgressFiles;
+}
+
+LoadingOptions ReadOptions() {
+    const Settings& s = SettingsInstance;
+    LoadingOptions options;
+    options.fullScreen = s.FullScreen;
+    options.customCursor = s.CustomCursor;
+    options.sound = s.Sound;
+    options.music = s.Music;
+    options.firstLaunch = s.FirstLaunch;
+    options.gpgLoginAtStart = s.GPGLoginAtStart;
+    return options;
+}
+
+void InstallLoadingHooks() {
+    LoadingHooks& hooks = LoadingHookTable;
+    hooks.loadSettings = [] { LoadSettings(); };
+    hooks.saveSettings = [] { SaveSettings(); };
+    hooks.readOptions = ReadOptions;
+    hooks.initAnalytics = Analytics::Init;
+    hooks.loadLevelPacks = [](const std::string& fileName) { LoadLevelPacks(fileName); };
+    hooks.createLevelPackProgress = CreateLevelPackProgress;
+    hooks.loadScores = [] { LoadScores(); };
+    hooks.loadStatistics = LoadStatistics;
+    hooks.createAchievements = CreateAchievements;
+    hooks.loadAchievementRewards = [](const std::string& fileName) { LoadAchievementRewards(fileName); };
+    hooks.locateLevel = LocateLevel;
+    hooks.currentPackIndex = &CurrentPackIndex;
+    hooks.currentLevelNumber = &CurrentLevelNumber;
+    hooks.nextPackIndex = &NextPackIndex;
+    hooks.globalLevelNumber = GlobalLevelNumberAt;
+}
+
 }  // namespace
 
 void InstallProgressHooks() {
     InstallEngineHooks();
-    // Installing twice must not wrap our own hooks around themselves.
+    InstallGameSceneHooks();
+    InstallLoadingHooks();
+    // Installing twice must not wrap our own hooks around themselves; any other hooks installed
+    // since are wrapped afresh, and the old wrapper is no one's hooks any more.
     FieldHooks& current = GetFieldHooks();
     if (InstalledFieldHooks && &current == InstalledFieldHooks.get()) return;
     auto hooks = std::make_unique<ProgressFieldHooks>(current);
     SetFieldHooks(hooks.get());
-    // The old decorator may still be the inner hooks of nothing: it is kept alive with the new one.
-    static std::vector<std::unique_ptr<ProgressFieldHooks>> retired;
-    if (InstalledFieldHooks) retired.push_back(std::move(InstalledFieldHooks));
     InstalledFieldHooks = std::move(hooks);
 }

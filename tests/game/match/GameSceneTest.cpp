@@ -1,4 +1,5 @@
 #include "GameSceneTestSupport.h"
+#include "engine/core/StringUtils.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -237,6 +238,22 @@ TEST_F(GameSceneTest, PauseButtonOpensThePauseAndClosingItUncoversTheControls) {
     EXPECT_FALSE(scene.pauseButton->covered);
 }
 
+TEST_F(GameSceneTest, ReleasedUnderAPopUpTheSceneTakesItsControlsAlong) {
+    LoadTestLevel("FullMoves = 10\nCompleteScore = 100");
+    AddStandardLayout();
+    StartScene();
+    GameScene& scene = GameSceneInstance;
+    scene.OnBack();
+    PerformPendingSwitch();
+    ASSERT_EQ(CurrentScene, &pause);
+    ASSERT_FALSE(GUIElementList::Elements().empty());
+    // The pause dialog's quit: the dialog releases the game and goes to the map.
+    scene.Release(false);
+    EXPECT_TRUE(GUIElementList::Elements().empty());
+    EXPECT_EQ(scene.pauseButton, nullptr);
+    EXPECT_EQ(scene.scoreControl, nullptr);
+}
+
 TEST_F(GameSceneTest, PressesOnButtonsAreIgnoredOnceTheLevelEnds) {
     LoadTestLevel("FullMoves = 10\nCompleteScore = 100");
     AddStandardLayout();
@@ -264,6 +281,24 @@ TEST_F(GameSceneTest, ActionButtonsTakeTheirPlacesInActionOrder) {
     EXPECT_EQ(buttons[InGameAction::SHUFFLE_FIELD]->centre.y, 340.0f);
     EXPECT_EQ(buttons[InGameAction::ADD_FIREBALL]->centre.y, 440.0f);
     EXPECT_NE(dynamic_cast<StateButton*>(buttons[InGameAction::ADD_FIREBALL]), nullptr);
+}
+
+TEST_F(GameSceneTest, DetonateShowsOnlyWithABonusAndTheBuyButtonNever) {
+    LoadTestLevel("FullMoves = 10\nCompleteScore = 100\nInGameActions = 4, 5");
+    AddStandardLayout();
+    StartScene();
+    GameScene& scene = GameSceneInstance;
+    ASSERT_NE(scene.buyButton, nullptr);
+    scene.UpdateGame();
+    EXPECT_FALSE(scene.actionButtons[InGameAction::DETONATE]->visible);
+    EXPECT_TRUE(scene.actionButtons[InGameAction::ADD_FIREBALL]->visible);
+    EXPECT_FALSE(scene.buyButton->visible);
+    CurrentField->Cells[2][2].Bonus = BonusType::Fireball3x3;
+    CurrentField->ActionTutorialStage = 2;
+    scene.UpdateGame();
+    EXPECT_TRUE(scene.actionButtons[InGameAction::DETONATE]->visible);
+    EXPECT_FALSE(scene.actionButtons[InGameAction::ADD_FIREBALL]->visible);
+    EXPECT_EQ(WideToString(scene.buyButton->label), "+5");
 }
 
 TEST_F(GameSceneTest, NotEnoughGoldForAnActionOpensTheOfferAndChangesNothing) {

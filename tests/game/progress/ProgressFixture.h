@@ -26,6 +26,12 @@ protected:
     static WallTime FakeClock() { return {Now(), 0}; }
 
     void SetUp() override {
+        ResetState();
+        Rescan();
+    }
+
+    // Everything in memory back to a first launch; the folders stay.
+    void ResetState() {
         Now() = 1700000000;
         SetWallClockSource(FakeClock);
         GameplayParams::SetDefaults();
@@ -52,7 +58,6 @@ protected:
         for (AchievementReward& reward : AchievementRegistryInstance.Rewards) reward = AchievementReward();
         AnalyticsSinks.clear();
         AnalyticsInitialized = false;
-        Rescan();
     }
 
     void TearDown() override {

@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+
+#include "engine/graphics/Geometry.h"
+#include "engine/ui/BaseScene.h"
+
+class Button;
+class Texture;
+
+// The pop-up pattern shared by the dialog scenes: each scene places these in its own slots.
+
+// Relayout (own layout, controls, then the parent chain), then controls created.
+void PopupResume(BaseScene& scene);
+// The parent's Draw and DrawOverlay underneath; nothing without a parent.
+void PopupDraw(BaseScene& scene);
+// Switch request to the parent; always handled.
+bool BackToParent(BaseScene& scene);
+// Switch request to the map; always handled.
+bool BackToMap();
+// Leaving a pop-up over the level for another scene releases the level as well (which settles
+// it) before the pop-up's own release steps.
+void InGamePopupRelease(BaseScene& scene, bool toParent);
+// LoadLayout, then the controls centred on the anchor control's centre; the resource bar is kept
+// apart on a portrait screen when barShift is set.
+void CenteredLayout(BaseScene& scene, bool noBind, const char* anchorName, bool barShift);
+
+// Loading step 11: every dialog's layout read once, unbound and uncentred.
+void LayoutAllDialogs();
+// The gold panel of the scene's resource bar; pending is null or five amounts about to be spent.
+void DrawResourcesPanel(BaseScene& scene, const int* pending);
+// Where the bonus effects fly to: the game scene's glow controls.
+PointF GetBombGlowCentre();
+PointF GetWildcardGlowCentre();
+
+// Drawing helpers of the dialog screens (font 0, white unless set otherwise).
+// The control's centre; (0, 0) when the layout lacks it.
+PointF ControlCentre(BaseScene& scene, const char* name);
+RectF ControlRect(BaseScene& scene, const std::string& name);
+void DrawControl(BaseScene& scene, const std::string& name);
+// The texture of one control drawn on the rectangle of another.
+void DrawControlTextureOn(BaseScene& scene, const std::string& textureControl, const RectF& rect);
+void DrawTextureOn(Texture* texture, const RectF& rect);
+void DrawTextureByNameOn(const std::string& textureName, const RectF& rect);
+// White font 0 made current.
+void UseDialogFont(int index = 0);
+float FitScale(const std::u16string& text, const RectF& rect);
+float HeightScale(const RectF& rect);
+void DrawTextCentred(const std::u16string& text, const RectF& rect, float scale);
+void DrawTextLeft(const std::u16string& text, float x, float centreY, float scale);
+std::u16string NumberText(int value);
+// The first of the game's backgrounds over the whole screen, cropped square.
+void DrawFirstBackground();
+// A named texture over the whole screen: stretched ("tilelocked.png") or cropped square (backgrounds).
+void DrawScreenTexture(const std::string& textureName, bool cropSquare);
+// Button::Create on the named control with the highlighted control's texture the first time;
+// later the existing button is moved to the control's centre. Null without the control.
+Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, const char* highlightedName,
+                          bool first);
