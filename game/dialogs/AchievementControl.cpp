@@ -15,8 +15,8 @@ AchievementClaimTemplate ClaimTemplate;
 bool AutoClaimMode = true;
 
 bool Inside(const RectF& rect, float x, float y) {
-    return x >= std::min(rect.x1, rect.x2) && x <= std::max(rect.x1, rect.x2) && y >= std::min(rect.y1, rect.y2) &&
-           y <= std::max(rect.y1, rect.y2);
+    return x >= std::min(rect.x1, rect.x2) && x <= std::max(rect.x1, rect.x2) &&
+           y >= std::min(rect.y1, rect.y2) && y <= std::max(rect.y1, rect.y2);
 }
 
 std::u16string Digits(int value) {
@@ -73,11 +73,12 @@ void AchievementControl::Setup(bool autoClaim) {
         Items.push_back(std::move(item));
     }
     AutoClaimMode = autoClaim;
-    HeaderText = Localize("ach_completed") + u" " + Digits(completed) + u"/" + Digits(static_cast<int>(Items.size()));
+    HeaderText =
+        Localize("ach_completed") + u" " + Digits(completed) + u"/" + Digits(static_cast<int>(Items.size()));
     PointF size(ClaimTemplate.rect.GetWidth(), ClaimTemplate.rect.GetHeight());
     for (AchievementListItem& item : Items) {
-        item.ClaimButton = std::make_unique<Button>(ClaimTemplate.rect.GetCenter(), size, ClaimTemplate.texture,
-                                                    ClaimTemplate.highlightedTexture);
+        item.ClaimButton = std::make_unique<Button>(ClaimTemplate.rect.GetCenter(), size,
+                                                    ClaimTemplate.texture, ClaimTemplate.highlightedTexture);
         // Hidden until the first update places it, so an early click claims nothing.
         item.ClaimButton->visible = false;
     }
@@ -85,9 +86,10 @@ void AchievementControl::Setup(bool autoClaim) {
     Moved = false;
     ScrollOffset = 0.0f;
     if (HasPendingAchievement())
-        std::stable_sort(Items.begin(), Items.end(), [](const AchievementListItem& a, const AchievementListItem& b) {
-            return a.SortKey() > b.SortKey();
-        });
+        std::stable_sort(Items.begin(), Items.end(),
+                         [](const AchievementListItem& a, const AchievementListItem& b) {
+                             return a.SortKey() > b.SortKey();
+                         });
 }
 
 void AchievementControl::SetRects(const RectF& listRect, const RectF& itemRect) {

@@ -37,8 +37,8 @@ RectF Moved(const RectF& rect, PointF offset) {
 }
 
 bool Inside(const RectF& rect, float x, float y) {
-    return x >= std::min(rect.x1, rect.x2) && x <= std::max(rect.x1, rect.x2) && y >= std::min(rect.y1, rect.y2) &&
-           y <= std::max(rect.y1, rect.y2);
+    return x >= std::min(rect.x1, rect.x2) && x <= std::max(rect.x1, rect.x2) &&
+           y >= std::min(rect.y1, rect.y2) && y <= std::max(rect.y1, rect.y2);
 }
 
 bool InsideVertically(const RectF& rect, float y) {
@@ -109,9 +109,10 @@ void AchievementScene::CreateControls() {
     SetAchievementClaimTemplate(claimTemplate);
     if (control) {
         control->SetRects(clip, row);
-        closeButton = PlaceDialogButton(*this, closeButton, "common_button_close", "common_button_close_hl", false);
-        gameServicesButton =
-            PlaceDialogButton(*this, gameServicesButton, "button_gpg_connect", "button_gpg_connect_hl", false);
+        closeButton =
+            PlaceDialogButton(*this, closeButton, "common_button_close", "common_button_close_hl", false);
+        gameServicesButton = PlaceDialogButton(*this, gameServicesButton, "button_gpg_connect",
+                                               "button_gpg_connect_hl", false);
         return;
     }
     control = new AchievementControl();
@@ -120,7 +121,8 @@ void AchievementScene::CreateControls() {
     GUIElementList::Add(control);
     control->Setup(AutoClaim);
     closeButton = PlaceDialogButton(*this, nullptr, "common_button_close", "common_button_close_hl", true);
-    gameServicesButton = PlaceDialogButton(*this, nullptr, "button_gpg_connect", "button_gpg_connect_hl", true);
+    gameServicesButton =
+        PlaceDialogButton(*this, nullptr, "button_gpg_connect", "button_gpg_connect_hl", true);
 }
 
 void AchievementScene::ShowClaimEffect(PointF position) {
@@ -259,8 +261,8 @@ void AchievementScene::DrawScrollBar() {
 }
 
 void AchievementScene::DrawOverlay() {
-    if (!Backgrounds.empty() && Backgrounds[0]) {
-        SetTexture(Backgrounds[0]);
+    if (!GameTextures::Backgrounds.empty() && GameTextures::Backgrounds[0]) {
+        SetTexture(GameTextures::Backgrounds[0]);
         DrawFullScreen();
     }
     DrawControl(*this, "common_mount");
@@ -281,8 +283,9 @@ void AchievementScene::DrawOverlay() {
 void AchievementScene::DrawProgress(PointF offset, const AchievementDescriptor& descriptor) {
     DrawControlTextureOn(*this, "pb_mount", Moved(ControlRect(*this, "pb_mount"), offset));
     RectF bar = Moved(ControlRect(*this, "pb"), offset);
-    float p = descriptor.Threshold < 1 ? 0.0f
-                                       : std::min(1.0f, static_cast<float>(descriptor.Value) / descriptor.Threshold);
+    float p = descriptor.Threshold < 1
+                  ? 0.0f
+                  : std::min(1.0f, static_cast<float>(descriptor.Value) / descriptor.Threshold);
     if (GUIControl* pb = FindControl("pb"); pb && pb->GetTexture() && p > 0.0f) {
         SetTexture(pb->GetTexture());
         float width = bar.GetWidth() * p;
@@ -293,17 +296,19 @@ void AchievementScene::DrawProgress(PointF offset, const AchievementDescriptor& 
         RectF edge = ControlRect(*this, "pb_edge1");
         float x = bar.x1 + p * bar.GetWidth(), y = bar.GetCenter().y;
         float halfWidth = edge.GetWidth() * 0.5f, halfHeight = edge.GetHeight() * 0.5f;
-        DrawControlTextureOn(*this, "pb_edge1", RectF(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight));
+        DrawControlTextureOn(*this, "pb_edge1",
+                             RectF(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight));
     }
-    std::u16string text = FormatShortNumber(descriptor.Value) + u"/" + FormatShortNumber(descriptor.Threshold);
+    std::u16string text =
+        FormatShortNumber(descriptor.Value) + u"/" + FormatShortNumber(descriptor.Threshold);
     DrawTextCentred(text, bar, LineScale(bar.GetHeight()));
 }
 
 namespace {
 
 // The icon centred half an icon in from left; the amount follows it.
-void DrawRewardPart(BaseScene& scene, const char* icon, float left, float centreY, const std::u16string& amount,
-                    float scale) {
+void DrawRewardPart(BaseScene& scene, const char* icon, float left, float centreY,
+                    const std::u16string& amount, float scale) {
     RectF iconRect = ControlRect(scene, icon);
     float width = iconRect.GetWidth(), height = iconRect.GetHeight();
     float centreX = left + 0.51f * width;
@@ -364,6 +369,7 @@ void AchievementScene::DrawItem(int index) {
     } else {
         DrawProgress(offset, descriptor);
     }
-    bool done = (claimable && !item->RewardPending) || (!claimable && descriptor.State != AchievementState::NotReached);
+    bool done = (claimable && !item->RewardPending) ||
+                (!claimable && descriptor.State != AchievementState::NotReached);
     DrawReward(offset, id, done);
 }

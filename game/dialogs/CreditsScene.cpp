@@ -158,8 +158,8 @@ void CreditsScene::Update() {
 }
 
 void CreditsScene::DrawOverlay() {
-    if (!Backgrounds.empty() && Backgrounds[0]) {
-        SetTexture(Backgrounds[0]);
+    if (!GameTextures::Backgrounds.empty() && GameTextures::Backgrounds[0]) {
+        SetTexture(GameTextures::Backgrounds[0]);
         DrawFullScreen();
     }
     DrawControl(*this, "common_mount");
@@ -176,8 +176,8 @@ void CreditsScene::DrawOverlay() {
     UseDialogFont(3);
     if (Font* font = GetFont(3); font && font->lineHeight > 0.0f) {
         float scale = 0.33f * TileSize / font->lineHeight;
-        DrawText(scale, Localize("version") + u" 1.0", PointF(0.1f * TileSize, ScreenHeight - 0.5f * TileSize),
-                 false, false);
+        DrawText(scale, Localize("version") + u" 1.0",
+                 PointF(0.1f * TileSize, ScreenHeight - 0.5f * TileSize), false, false);
     }
 }
 
@@ -186,7 +186,8 @@ void CreditsScene::DrawLines(int index) {
     const CreditsLine& line = control->Lines[index];
     RectF clip = ControlRect(*this, "rect_clip");
     PointF centre(line.Position.x + line.Size.x * 0.5f, line.Position.y + line.Size.y * 0.5f);
-    bool edgeInside = InsideVertically(line.Position.y, clip) || InsideVertically(line.Position.y + line.Size.y, clip);
+    bool edgeInside =
+        InsideVertically(line.Position.y, clip) || InsideVertically(line.Position.y + line.Size.y, clip);
     if (!InsideHorizontally(centre.x, clip) || !edgeInside) return;
     if (!line.Texture) {
         UseDialogFont(0);
@@ -225,7 +226,8 @@ void CreditsScene::CreateControls() {
     RectF clip = ControlRect(*this, "rect_clip");
     if (control) {
         control->SetRect(clip);
-        closeButton = PlaceDialogButton(*this, closeButton, "common_button_close", "common_button_close_hl", false);
+        closeButton =
+            PlaceDialogButton(*this, closeButton, "common_button_close", "common_button_close_hl", false);
         return;
     }
     control = new CreditsControl();

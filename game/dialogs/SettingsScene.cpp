@@ -143,7 +143,8 @@ void SettingsScene::PlaceButtons(bool first) {
     musicButton = PlaceDialogButton(*this, nullptr, "button_music_on", "button_music_on_hl", true);
     UpdateMusicButton();
     creditsButton = PlaceDialogButton(*this, nullptr, "button_info", "button_info_hl", true);
-    fullScreenButton = PlaceDialogButton(*this, nullptr, "button_fullscreen_on", "button_fullscreen_on_hl", true);
+    fullScreenButton =
+        PlaceDialogButton(*this, nullptr, "button_fullscreen_on", "button_fullscreen_on_hl", true);
     UpdateFullScreenButton();
     cursorButton = PlaceDialogButton(*this, nullptr, "button_cursor_on", "button_cursor_on_hl", true);
     UpdateCursorButton();

@@ -57,11 +57,13 @@ std::vector<Product> AddMoneyScene::CopyProducts() {
 }
 
 bool AddMoneyScene::HasGoldProduct(const std::vector<Product>& products) {
-    return std::any_of(products.begin(), products.end(), [](const Product& p) { return IsGoldProduct(p.id); });
+    return std::any_of(products.begin(), products.end(),
+                       [](const Product& p) { return IsGoldProduct(p.id); });
 }
 
 bool AddMoneyScene::FindItem(const std::string& productId) const {
-    return std::any_of(items.begin(), items.end(), [&](const ShopItem& item) { return item.ProductId == productId; });
+    return std::any_of(items.begin(), items.end(),
+                       [&](const ShopItem& item) { return item.ProductId == productId; });
 }
 
 void AddMoneyScene::Resume() {
@@ -95,7 +97,8 @@ void AddMoneyScene::PlaceItem(const Product& product, PointF cursor, PointF buyS
     const char* highlighted = item.IsVideo ? "button_video_hl" : "button_buy_hl";
     GUIControl* control = FindControl(normal);
     PointF size = control ? control->GetSize() : buySize;
-    item.Button = Button::Create(cursor, size, ControlTexture(*this, normal), ControlTexture(*this, highlighted));
+    item.Button =
+        Button::Create(cursor, size, ControlTexture(*this, normal), ControlTexture(*this, highlighted));
     items.push_back(item);
 }
 
@@ -128,10 +131,12 @@ void AddMoneyScene::CreateControls() {
     }
     closeButton = PlaceDialogButton(*this, nullptr, "common_button_close", "common_button_close_hl", true);
     requestButton = PlaceDialogButton(*this, nullptr, "button_request", "button_request_hl", true);
-    for (auto [button, name] : {std::make_pair(&tab1Button, "tab1_hl"), std::make_pair(&tab2Button, "tab2_hl")}) {
+    for (auto [button, name] :
+         {std::make_pair(&tab1Button, "tab1_hl"), std::make_pair(&tab2Button, "tab2_hl")}) {
         GUIControl* control = FindControl(name);
-        *button = control ? Button::Create(control->GetRect().GetCenter(), control->GetSize(), nullptr, nullptr)
-                          : nullptr;
+        *button = control
+                      ? Button::Create(control->GetRect().GetCenter(), control->GetSize(), nullptr, nullptr)
+                      : nullptr;
     }
     BuildItems();
 }
@@ -193,8 +198,8 @@ void AddMoneyScene::DrawItems() {
 }
 
 void AddMoneyScene::DrawOverlay() {
-    if (!Backgrounds.empty() && Backgrounds[0]) {
-        SetTexture(Backgrounds[0]);
+    if (!GameTextures::Backgrounds.empty() && GameTextures::Backgrounds[0]) {
+        SetTexture(GameTextures::Backgrounds[0]);
         DrawFullScreen();
     }
     DrawControl(*this, "common_mount");
@@ -247,7 +252,8 @@ void AddMoneyScene::FitToScreen() {
     if (f == 0.0f) f = std::min(ScreenWidth, ScreenHeight) / 1536.0f;
     for (GUIControl& control : layout.controls) {
         if (control.Name.find("res_") != std::string::npos) continue;
-        control.rect = RectF(control.rect.x1 * f, control.rect.y1 * f, control.rect.x2 * f, control.rect.y2 * f);
+        control.rect =
+            RectF(control.rect.x1 * f, control.rect.y1 * f, control.rect.x2 * f, control.rect.y2 * f);
     }
 }
 
