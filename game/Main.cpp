@@ -2,6 +2,7 @@
 #include "engine/platform/RunGame.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
+#include "engine/services/Store.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/match/ChipSprites.h"
@@ -11,6 +12,7 @@
 #include "game/match/GameSceneFieldHooks.h"
 #include "game/match/GameTextures.h"
 #include "game/match/Obstacle.h"
+#include "game/progress/Analytics.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
 #include "game/progress/ProgressHooks.h"
@@ -68,12 +70,18 @@ void SetLoadingHooks() {
     hooks.mapScene = &MapSceneInstance;
 }
 
+// A tracked store purchase reaches every analytics sink as text event 6.
+void TrackStorePurchase(const std::string& item, const ProductInfo& info) {
+    Analytics::EventText(6, item, info.id);
+}
+
 }  // namespace
 
 int main() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
     SetLoadingHooks();
+    Store::SetPurchaseTracker(TrackStorePurchase);
     // After the scene's field hooks, which it wraps.
     InstallProgressHooks();
     // After the progression's hooks, which the dialogs read.
