@@ -1,0 +1,78 @@
+#include "game/social/SocialHooks.h"
+
+#include "engine/ui/GameHooks.h"
+#include "game/match/GameSceneHooks.h"
+#include "game/progress/LoadingSteps.h"
+#include "game/progress/MapScene.h"
+#include "game/progress/Scores.h"
+#include "game/progress/Settings.h"
+#include "game/social/GameAdHost.h"
+#include "game/social/GameFacebook.h"
+#include "game/social/GameNotifications.h"
+#include "game/social/Player.h"
+#include "game/social/SocialRequest.h"
+
+namespace {
+
+void InstalledPlayers(std::vector<MapPlayer>& out) {
+    out.clear();
+    for (const auto& player : InstalledFriends) {
+        MapPlayer entry;
+        entry.Id = player->Id;
+        entry.CurrentLevel = player->CurrentLevel;
+        entry.Avatar = player->Avatar;
+        out.push_back(entry);
+    }
+}
+
+bool TakeUserLevelChanged() {
+    const bool changed = UserLevelChanged;
+    UserLevelChanged = false;
+    return changed;
+}
+
+// The end of a level: the furthest open level, then the level it opened.
+void UpdatePlayerLevel(const std::string& nextLevel) {
+    int pack = -1, level = -1;
+    std::string furthest;
+    FindLastOpenLevel(pack, level, furthest);
+    SetPlayerLevel(UserId(), furthest);
+    if (!nextLevel.empty()) SetPlayerLevel(UserId(), nextLevel);
+}
+
+void InstallEngineHooks() {
+    GameHooks& hooks = GameHookTable;
+    hooks.updateAds = [](float frameTimeMs) { GameAdHostInstance.Update(frameTimeMs); };
+    if (!hooks.updateBoosterFromFriendsTimers)
+        hooks.updateBoosterFromFriendsTimers = UpdateBoosterFromFriendsTimers;
+}
+
+void InstallGameHooks() {
+    LoadingHooks& loading = LoadingHookTable;
+    loading.facebook = &GameFacebookInstance;
+    loading.notifications = &GameNotificationsInstance;
+    loading.loadPlayers = LoadPlayers;
+
+    ScorePlayerHooks.userId = UserId;
+    ScorePlayerHooks.isInstalledFriend = [](const std::string& id) { return FindFriend(id) != nullptr; };
+
+    MapSceneHooks& map = MapSceneHookTable;
+    map.installedPlayers = InstalledPlayers;
+    map.takeUserLevelChanged = TakeUserLevelChanged;
+    map.receivedRequestCount = ReceivedRequestCount;
+    map.scheduleReminders = GameNotifications::ScheduleReminders;
+
+    GameSceneHooks& scene = GameSceneHookTable;
+    scene.lowerInterstitialCooldown = [] { GameAdHostInstance.LowerInterstitialCooldown(); };
+    scene.updatePlayerLevel = UpdatePlayerLevel;
+
+    // The ad host keeps its own timers in "settings.txt" from here on.
+    SetSettingsAdEntries(&GameAdHostInstance);
+}
+
+}  // namespace
+
+void InstallSocialHooks() {
+    InstallEngineHooks();
+    InstallGameHooks();
+}
