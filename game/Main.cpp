@@ -2,8 +2,10 @@
 #include "engine/platform/RunGame.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Services.h"
+#include "engine/services/Store.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
+#include "game/dialogs/MenuHooks.h"
 #include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/GameEffects.h"
@@ -11,6 +13,7 @@
 #include "game/match/GameSceneFieldHooks.h"
 #include "game/match/GameTextures.h"
 #include "game/match/Obstacle.h"
+#include "game/progress/Analytics.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
 #include "game/progress/ProgressHooks.h"
@@ -32,11 +35,6 @@ void SetWindowTitle(const std::u16string& title) {
     if (MainWindow) MainWindow->SetTitle(title);
 }
 
-// No comics exist yet, so the first level opens straight in the game scene.
-BaseScene* FirstLevelScene(const std::string&) {
-    return &GameSceneInstance;
-}
-
 // The engine reaches the game only through these; later parts of the game add theirs here.
 // StartGame runs loading step 0 and makes the title screen current; its update runs the rest.
 void SetGameHooks() {
@@ -56,7 +54,6 @@ void SetLoadingHooks() {
     hooks.useCustomCursor = UseCustomCursor;
     hooks.setWindowTitle = SetWindowTitle;
     hooks.loadPackLevel = LoadPackLevel;
-    hooks.firstLevelScene = FirstLevelScene;
     hooks.setChipBlinkOffsets = ChipSprites::SetBlinkOffsets;
     hooks.loadCommonGameTextures = GameTextures::LoadCommon;
     hooks.loadGameEffects = LoadGameEffects;
@@ -68,16 +65,24 @@ void SetLoadingHooks() {
     hooks.mapScene = &MapSceneInstance;
 }
 
+// A tracked store purchase reaches every analytics sink as text event 6.
+void TrackStorePurchase(const std::string& item, const ProductInfo& info) {
+    Analytics::EventText(6, item, info.id);
+}
+
 }  // namespace
 
 int main() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
     SetLoadingHooks();
+    Store::SetPurchaseTracker(TrackStorePurchase);
     // After the scene's field hooks, which it wraps.
     InstallProgressHooks();
     // After the progression's hooks, which the dialogs read.
     InstallDialogHooks();
+    // The menus: shop, energy refill, settings, credits, comics, achievements; the first level's comic.
+    InstallMenuHooks();
     // The social side: players, requests, notifications, the ad host.
     InstallSocialHooks();
     int status = RunGame();

@@ -334,3 +334,23 @@ TEST_F(FirstLaunchTest, AFirstLevelOutsideThePacksOrUnreadableFallsBackToTheMap)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TitleScreenTest, ReleaseFreesTheBackgroundAndTheControlsFlag) {
+    WriteTitleLayout(*this, dir);
+    WritePlain("titlescreen.jpg", "jpeg");
+    Rescan();
+    title.Resume();
+    EXPECT_TRUE(title.controlsCreated);
+    EXPECT_NE(title.FindControl("loading_mount"), nullptr);
+    Texture* background = title.GetBackgroundTexture();
+    ASSERT_NE(background, nullptr);
+    int id = ActiveRenderer->CreateTexture(4, 4, nullptr, PixelFormat::RGBA, TextureWrap::Clamp, false);
+    background->rendererId = id;
+    title.Release(false);
+    EXPECT_FALSE(title.controlsCreated);
+    EXPECT_TRUE(renderer->textures[id].deleted);
+}
+
+}  // namespace
