@@ -1,5 +1,6 @@
 #include "game/social/GameFacebook.h"
 
+#include "engine/graphics/TextureManager.h"
 #include "engine/services/Services.h"
 #include "game/progress/LevelPack.h"
 #include "tests/game/social/FakeServices.h"
@@ -11,6 +12,7 @@ class GameFacebookTest : public SocialTest {
 protected:
     void TearDown() override {
         ActiveSocialService = nullptr;
+        DestroyTextures();
         DestroyLevelPacks();
         SocialTest::TearDown();
     }
@@ -39,6 +41,8 @@ TEST_F(GameFacebookTest, OnlyJpegPicturesOfPlainIdsAreStored) {
     EXPECT_EQ(FileSystemInstance.Find("78.jpg"), nullptr);
     EXPECT_EQ(FileSystemInstance.Find("79.jpg"), nullptr);
     EXPECT_EQ(FileSystemInstance.Find("80.jpg"), nullptr);
+    EXPECT_NE(FindTexture("77.jpg"), nullptr);
+    EXPECT_EQ(FindTexture("78.jpg"), nullptr);
 }
 
 TEST_F(GameFacebookTest, RequestSentCountsItsType) {
