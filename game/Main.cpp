@@ -5,6 +5,7 @@
 #include "engine/services/Store.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
+#include "game/dialogs/MenuHooks.h"
 #include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/GameEffects.h"
@@ -34,11 +35,6 @@ void SetWindowTitle(const std::u16string& title) {
     if (MainWindow) MainWindow->SetTitle(title);
 }
 
-// No comics exist yet, so the first level opens straight in the game scene.
-BaseScene* FirstLevelScene(const std::string&) {
-    return &GameSceneInstance;
-}
-
 // The engine reaches the game only through these; later parts of the game add theirs here.
 // StartGame runs loading step 0 and makes the title screen current; its update runs the rest.
 void SetGameHooks() {
@@ -58,7 +54,6 @@ void SetLoadingHooks() {
     hooks.useCustomCursor = UseCustomCursor;
     hooks.setWindowTitle = SetWindowTitle;
     hooks.loadPackLevel = LoadPackLevel;
-    hooks.firstLevelScene = FirstLevelScene;
     hooks.setChipBlinkOffsets = ChipSprites::SetBlinkOffsets;
     hooks.loadCommonGameTextures = GameTextures::LoadCommon;
     hooks.loadGameEffects = LoadGameEffects;
@@ -86,6 +81,8 @@ int main() {
     InstallProgressHooks();
     // After the progression's hooks, which the dialogs read.
     InstallDialogHooks();
+    // The menus: shop, energy refill, settings, credits, comics, achievements; the first level's comic.
+    InstallMenuHooks();
     // The social side: players, requests, notifications, the ad host.
     InstallSocialHooks();
     int status = RunGame();
