@@ -29,8 +29,9 @@ public:
         return handle;
     }
     void FreeSample(int sample) override { calls.push_back("FreeSample " + names[sample]); }
-    int PlaySample(int sample, bool) override {
+    int PlaySample(int sample, bool loop) override {
         if (!names.count(sample)) return -1;
+        sampleLoops.push_back(loop);
         int channel = next++;
         names[channel] = names[sample];
         active.insert(channel);
@@ -62,6 +63,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> played;  // every sample playback, in order
     std::vector<std::string> music;   // every stream started, in order
+    std::vector<bool> sampleLoops;    // the loop flag of every sample playback
     std::map<int, std::string> names;
     std::set<int> active;
     bool failStreams = false;

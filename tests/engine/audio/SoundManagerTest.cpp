@@ -81,6 +81,16 @@ TEST_F(SoundManagerTest, PlayingNeedsSoundOnAndALoadedFile) {
     EXPECT_GT(PlaySound("a.ogg"), 0);
 }
 
+TEST_F(SoundManagerTest, SoundEffectsPlayOnce) {
+    LoadSound("a.ogg");
+    PlaySound("a.ogg");
+    PlaySoundDelayed(0, "b.ogg");
+    PlaySoundDelayed(100, "c.ogg");
+    UpdateSounds(100);
+    EXPECT_EQ(host->played, (Names{"A.OGG", "B.OGG", "C.OGG"}));
+    EXPECT_EQ(host->sampleLoops, (std::vector<bool>{false, false, false}));
+}
+
 TEST_F(SoundManagerTest, SamplesFreeTheRegistryBytesAndStreamsKeepThem) {
     LoadSound("a.ogg");
     EXPECT_TRUE(FileSystemInstance.Find("a.ogg")->GetContent().empty());

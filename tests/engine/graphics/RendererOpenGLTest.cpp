@@ -196,6 +196,30 @@ TEST_F(RendererOpenGLTest, RgbTextureFivePixelsWide) {
     renderer.DeleteTexture(&texture);
 }
 
+// 4444 rows of five texels are 10 bytes: packed to 4 bytes they would shear every row.
+TEST_F(RendererOpenGLTest, Rgba4444TextureFivePixelsWide) {
+    std::vector<uint8_t> rgb = StrongColours(5, 3);
+    std::vector<uint16_t> words;
+    std::vector<uint8_t> expected;
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        uint16_t word = 0xF;  // opaque
+        for (int c = 0; c < 3; ++c) {
+            int nibble = rgb[i + size_t(c)] >> 4;
+            word = uint16_t(word | (nibble << (12 - 4 * c)));
+            expected.push_back(uint8_t(nibble * 17));
+        }
+        words.push_back(word);
+    }
+    words.resize(words.size() + 8);  // a wrongly padded read stays inside the buffer and fails the check
+    int id = renderer.CreateTexture(5, 3, words.data(), PixelFormat::RGBA4444, TextureWrap::Clamp, false);
+    Texture texture = MakeTexture(5, 3, 5, 3, id);
+    SetTexture(&texture);
+    DrawRect(RectF(20, 30, 25, 33), FullUv, WhiteColor, 2.0f);
+    ExpectPattern(20, 30, 5, 3, expected);
+    SetTexture(nullptr);
+    renderer.DeleteTexture(&texture);
+}
+
 TEST_F(RendererOpenGLTest, PaddedPowerOfTwoPathWithoutNPOT) {
     EXPECT_TRUE(renderer.SupportsNPOT());
     RendererOpenGL::ForceNoNPOT(true);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundHostImpl_Null.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/fx/FXHost.h"
 #include "engine/ui/BaseScene.h"
@@ -213,6 +216,30 @@ TEST_F(FrameTest, ShutdownCallsTheGameReleasesInOrder) {
     GameHookTable.destroyObstacleDescs = [] { Calls.push_back("obstacles"); };
     ShutdownGame();
     EXPECT_EQ(Calls, (std::vector<std::string>{"field", "obstacles"}));
+}
+
+// The host's destructor is where the mixer closes its device and its thread ends.
+class ProbeSoundHost : public SoundHostImpl_Null {
+public:
+    explicit ProbeSoundHost(bool* destroyed) : destroyed_(destroyed) {}
+    ~ProbeSoundHost() override { *destroyed_ = true; }
+
+private:
+    bool* destroyed_;
+};
+
+TEST_F(FrameTest, ShutdownStopsTheSoundHost) {
+    bool destroyed = false;
+    InstallSoundHost(std::make_unique<ProbeSoundHost>(&destroyed));
+    ShutdownGame();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(ActiveSoundHost, nullptr);
+    // The mixer on a real (dummy) device is stopped the same way, and a second shutdown is harmless.
+    CreateSoundHost();
+    ASSERT_NE(ActiveSoundHost, nullptr);
+    ShutdownGame();
+    EXPECT_EQ(ActiveSoundHost, nullptr);
+    ShutdownGame();
 }
 
 }  // namespace

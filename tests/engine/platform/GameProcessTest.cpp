@@ -169,4 +169,28 @@ TEST(GameProcessTest, OpensItsWindowRunsFramesAndQuitsOnACloseRequest) {
     EXPECT_GT(std::atol(log.c_str() + at + 6), 0L) << log;
 }
 
+// SDL's dummy video driver has no OpenGL: the player is told, and the program ends with a failure
+// status instead of running on without a picture.
+TEST(GameProcessTest, WithoutADrawingContextItSaysSoAndExitsWithAFailure) {
+    std::string buildDir = EnvOr("CORBALUNE_BUILD_DIR", ".");
+    ASSERT_EQ(access((buildDir + "/bin/corbalune").c_str(), X_OK), 0) << "no game program in " << buildDir;
+    TempDir dir;
+    CreateFolder(dir.File("save"));
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    pid_t pid = StartGame(buildDir, dir.File("save"), dir.File("stderr.txt"));
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    bool exited = WaitForExit(pid, std::chrono::seconds(30), status);
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    std::string log = ReadAll(dir.File("stderr.txt"));
+    ASSERT_TRUE(exited) << "still running without a drawing context; log:\n" << log;
+    ASSERT_TRUE(WIFEXITED(status)) << log;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << log;
+    EXPECT_NE(log.find("no OpenGL drawing context"), std::string::npos) << log;
+}
+
 }  // namespace
