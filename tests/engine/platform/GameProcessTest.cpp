@@ -13,6 +13,7 @@
 
 #include "engine/core/DescWriter.h"
 #include "engine/core/FileSystem.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
 
@@ -36,6 +37,7 @@ pid_t StartGame(const std::string& buildDir, const std::string& saveDir, const s
     if (chdir(buildDir.c_str()) != 0) _exit(126);
     int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (log >= 0) dup2(log, 2);
+    DetachTestChild();
     setenv("CORBALUNE_SAVE_DIR", saveDir.c_str(), 1);
     setenv("CORBALUNE_LOG_FRAMES", "1", 1);
     // The system libraries' own leaks would turn a clean exit into a failure status.

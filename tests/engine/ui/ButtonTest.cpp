@@ -4,11 +4,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "engine/audio/SoundManager.h"
+#include "engine/core/FileSystem.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/NullRenderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/ui/GUIElementList.h"
+#include "tests/engine/audio/FakeSoundHost.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -83,6 +88,42 @@ TEST_F(ButtonTest, PressMoveOutMoveInReleaseGivesOneClick) {
     EXPECT_FALSE(button->pressed);
     EXPECT_FALSE(button->highlighted);
     EXPECT_EQ(GUIElementList::MouseUp(110, 110), nullptr);
+}
+
+// Every click, and only a click, plays "click.ogg"; the fake host names it by its bytes.
+TEST_F(ButtonTest, ClicksPlayTheClickSound) {
+    TempDir dir;
+    dir.Write("data/click.ogg", "CLICK");
+    dir.Write("save/keep", "");
+    FileSystemInstance.Init(dir.File("data"), dir.File("save"));
+    InitSoundManager();
+    auto fake = std::make_unique<FakeSoundHost>();
+    FakeSoundHost* host = fake.get();
+    InstallSoundHost(std::move(fake));
+    Button* button = MakeButton();
+    StateButton* toggle = StateButton::Create(PointF(400, 100), PointF(40, 40), &normal, &lit);
+    struct Step {
+        PointF press, release;
+        size_t clicksAfter;
+    };
+    const Step steps[] = {
+        {PointF(100, 100), PointF(110, 110), 1},  // a button click
+        {PointF(100, 100), PointF(300, 300), 1},  // released outside
+        {PointF(300, 300), PointF(100, 100), 1},  // pressed outside
+        {PointF(400, 100), PointF(410, 110), 2},  // a toggle flips
+        {PointF(400, 100), PointF(500, 300), 2},  // the toggle released outside
+    };
+    for (const Step& step : steps) {
+        UpdateSounds(100);  // past the repeat guard
+        GUIElementList::MouseDown(step.press.x, step.press.y);
+        GUIElementList::MouseUp(step.release.x, step.release.y);
+        EXPECT_EQ(host->played.size(), step.clicksAfter) << step.press.x << " -> " << step.release.x;
+    }
+    EXPECT_EQ(host->played, (std::vector<std::string>{"CLICK", "CLICK"}));
+    EXPECT_TRUE(toggle->highlighted);
+    EXPECT_FALSE(button->pressed);
+    ShutdownSoundManager();
+    FileSystemInstance.Init(dir.File("none"), dir.File("none"));
 }
 
 TEST_F(ButtonTest, ReleaseOutsideGivesNothingAndClearsTheHighlight) {

@@ -19,6 +19,7 @@
 
 #include "engine/core/DescWriter.h"
 #include "engine/core/FileSystem.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
 
@@ -47,6 +48,7 @@ pid_t StartGame(const std::string& buildDir, const std::string& saveDir, const s
         dup2(log, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
     }
+    DetachTestChild();
     execl("bin/corbalune", "corbalune", static_cast<char*>(nullptr));
     _exit(127);
 }
