@@ -67,8 +67,7 @@ long WindowPid(Display* display, ::Window window) {
     return pid;
 }
 
-// The game's mapped top-level window, or 0.
-::Window FindGameWindow(Display* display, pid_t pid) {
+::Window FindMappedWindow(Display* display, pid_t pid) {
     ::Window root, parent;
     ::Window* children = nullptr;
     unsigned int count = 0;
@@ -81,6 +80,21 @@ long WindowPid(Display* display, ::Window window) {
             found = children[i];
     }
     if (children) XFree(children);
+    return found;
+}
+
+// A window can go between the query and the look at it (the game makes and drops helper windows
+// while it starts): Xlib's default handler would end the test there, leaving the game running.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The game's mapped top-level window, or 0.
+::Window FindGameWindow(Display* display, pid_t pid) {
+    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    ::Window found = FindMappedWindow(display, pid);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     return found;
 }
 
