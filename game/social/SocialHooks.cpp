@@ -1,6 +1,7 @@
 #include "game/social/SocialHooks.h"
 
 #include "engine/ui/GameHooks.h"
+#include "game/dialogs/DialogHooks.h"
 #include "game/match/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
@@ -40,6 +41,29 @@ void UpdatePlayerLevel(const std::string& nextLevel) {
     if (!nextLevel.empty()) SetPlayerLevel(UserId(), nextLevel);
 }
 
+bool IsKnownFriend(const std::string& id) {
+    return FindFriend(id) || FindInvitableFriend(id);
+}
+
+bool RequestDue(const std::string& id, int requestType, int cooldownSeconds) {
+    const Player* player = FindFriend(id);
+    if (!player) player = FindInvitableFriend(id);
+    if (!player) return false;
+    const GameRequestTimer* timer = player->FindRequestTimer(requestType);
+    return !timer || timer->HasElapsed(cooldownSeconds);
+}
+
+void InstallDialogSocialHooks() {
+    DialogHooks& hooks = DialogHookTable;
+    hooks.isKnownFriend = IsKnownFriend;
+    hooks.requestDue = RequestDue;
+    hooks.sendGameRequest = SendGameRequest;
+    hooks.showInterstitial = [] { GameAdHostInstance.ShowInterstitial(); };
+    hooks.showVideo = [] { GameAdHostInstance.ShowVideo(); };
+    hooks.scheduleNotification = [](int type, int seconds) { GameNotifications::Schedule(type, seconds); };
+    hooks.registerNotificationHandler = GameNotifications::SetHandler;
+}
+
 void InstallEngineHooks() {
     GameHooks& hooks = GameHookTable;
     hooks.updateAds = [](float frameTimeMs) { GameAdHostInstance.Update(frameTimeMs); };
@@ -75,4 +99,5 @@ void InstallGameHooks() {
 void InstallSocialHooks() {
     InstallEngineHooks();
     InstallGameHooks();
+    InstallDialogSocialHooks();
 }
