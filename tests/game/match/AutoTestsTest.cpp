@@ -22,6 +22,7 @@
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
 #include "game/match/GameEffects.h"
+#include "game/match/GameSceneFieldHooks.h"
 #include "game/match/GameSceneHooks.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
@@ -327,6 +328,22 @@ TEST_F(AutoTestRuns, ThePauseButtonAsksForAStopInsteadOfPausing) {
     ASSERT_TRUE(RunAll());
     EXPECT_EQ(AutoTests[0].RunsDone, 1);
     EXPECT_EQ(Reports().size(), 1u);
+}
+
+TEST_F(AutoTestRuns, GlowsAndStarsFollowTheRunSceneWhileTestsRun) {
+    GUIControl glow;
+    glow.Name = "bp_glow1";
+    glow.rect = RectF(10, 20, 30, 60);
+    RunAutoTestSceneInstance.layout.controls.push_back(glow);
+    RunAutoTestSceneInstance.StarMarkPositions[1] = PointF(7, 9);
+    GameSceneFieldHooks hooks;
+    AutoTestEnabled = true;
+    PointF centre = hooks.WildcardGlowCentre();
+    PointF star = hooks.StarMarkPosition(2);
+    EXPECT_EQ(centre.x, 20.0f);
+    EXPECT_EQ(centre.y, 40.0f);
+    EXPECT_EQ(star.x, 7.0f);
+    EXPECT_EQ(star.y, 9.0f);
 }
 
 TEST_F(AutoTestRuns, AMissingOrMalformedFileDoesNothing) {
