@@ -70,7 +70,7 @@ TEST_F(AchievementSceneTest, RewardsAreClaimedOneEvery700Ms) {
         int frames;
         int gold;
         int step;
-    } timeline[] = {{35, 0, 0},  {1, 0, 1},   {34, 0, 1},  {1, 10, 1},   {36, 10, 2},
+    } timeline[] = {{35, 0, 0},  {1, 0, 1},   {34, 0, 1},  {1, 10, 1},  {36, 10, 2},
                     {35, 30, 2}, {36, 30, 3}, {35, 60, 3}, {300, 60, 3}};
     for (const auto& t : timeline) {
         Frames(Scene(), t.frames, 10.0f);
@@ -163,8 +163,9 @@ TEST_F(AchievementSceneTest, ShortListIgnoresTheScrollBar) {
 
 TEST_F(AchievementSceneTest, BackLeadsToTheMapOrOnFromTheLevel) {
     UseFirstPack(1);
-    LoadComicsText("<Sequence>\n{\nName = w\nPages = w.png\n}\n"
-                   "<Comics>\n{\nLevel = level0101.lvl\nSequence = w\nCondition = 1\n}\n");
+    LoadComicsText(
+        "<Sequence>\n{\nName = w\nPages = w.png\n}\n"
+        "<Comics>\n{\nLevel = level0101.lvl\nSequence = w\nCondition = 1\n}\n");
     CurrentField = new Field();
     const struct {
         bool afterLevel;

@@ -176,7 +176,8 @@ TEST_F(ComicsTest, LeavingDeletesThePageTexturesFromTheRenderer) {
     LoadComicsText(Desc);
     Texture* page = FindTexture("intro1.png");
     uint8_t pixel[4] = {};
-    page->rendererId = ActiveRenderer->CreateTexture(1, 1, pixel, PixelFormat::RGBA, TextureWrap::Clamp, false);
+    page->rendererId =
+        ActiveRenderer->CreateTexture(1, 1, pixel, PixelFormat::RGBA, TextureWrap::Clamp, false);
     Open(ComicsBeforeLevel);
     ComicsSceneInstance.Suspend();
     EXPECT_EQ(page->rendererId, -1);

@@ -52,10 +52,14 @@ struct ParseCase {
 
 TEST_F(CreditsTest, LineFormsGiveTextAndScale) {
     const ParseCase cases[] = {
-        {"Hello world", "Hello world", 1.0f},  {"", "", 0.5f},
-        {"%2 Big", "Big", 2.0f},               {"%0.5  small words  ", "small words", 0.5f},
-        {"%2", "%2", 2.0f},                    {"%x word", "word", 0.0f},
-        {"%-1.5e0 odd", "odd", -1.5f},         {"  spaced  ", "  spaced  ", 1.0f},
+        {"Hello world", "Hello world", 1.0f},
+        {"", "", 0.5f},
+        {"%2 Big", "Big", 2.0f},
+        {"%0.5  small words  ", "small words", 0.5f},
+        {"%2", "%2", 2.0f},
+        {"%x word", "word", 0.0f},
+        {"%-1.5e0 odd", "odd", -1.5f},
+        {"  spaced  ", "  spaced  ", 1.0f},
         {"missing.png", "missing.png", 1.0f},
     };
     for (const ParseCase& c : cases) {

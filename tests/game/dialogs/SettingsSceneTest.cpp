@@ -62,8 +62,10 @@ TEST_F(SettingsTest, EachToggleFlipsSavesAndShowsItsOption) {
     const ToggleCase cases[] = {
         {"button_sound", &SettingsScene::soundButton, &Settings::Sound, &SavedSettings::Sound},
         {"button_music", &SettingsScene::musicButton, &Settings::Music, &SavedSettings::Music},
-        {"button_fullscreen", &SettingsScene::fullScreenButton, &Settings::FullScreen, &SavedSettings::FullScreen},
-        {"button_cursor", &SettingsScene::cursorButton, &Settings::CustomCursor, &SavedSettings::CustomCursor},
+        {"button_fullscreen", &SettingsScene::fullScreenButton, &Settings::FullScreen,
+         &SavedSettings::FullScreen},
+        {"button_cursor", &SettingsScene::cursorButton, &Settings::CustomCursor,
+         &SavedSettings::CustomCursor},
     };
     for (const ToggleCase& c : cases) {
         bool before = SettingsInstance.*c.option;
