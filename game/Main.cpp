@@ -6,6 +6,7 @@
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/MenuHooks.h"
+#include "game/match/AutoTests.h"
 #include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/GameEffects.h"
@@ -14,6 +15,7 @@
 #include "game/match/GameTextures.h"
 #include "game/match/Obstacle.h"
 #include "game/progress/Analytics.h"
+#include "game/progress/LevelPack.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
 #include "game/progress/ProgressHooks.h"
@@ -60,7 +62,13 @@ void SetLoadingHooks() {
     hooks.unloadPackStyle = GameTextures::UnloadPackStyle;
     hooks.loadPackStyle = GameTextures::LoadPackStyle;
     hooks.buildLevelModeIconNames = BuildLevelModeIconNames;
+    // "autotests.desc" can turn the whole session into automatic test runs.
+    hooks.loadAutoTests = LoadAutoTests;
     hooks.autoTestEnabled = [] { return AutoTestEnabled; };
+    hooks.autoTestStartScene = &StartAutoTestSceneInstance;
+    AutoTestHookTable.findPackIndex = [](const std::string& name) {
+        return LevelPackIndex(FindLevelPack(name));
+    };
     // Later launches open the map.
     hooks.mapScene = &MapSceneInstance;
 }

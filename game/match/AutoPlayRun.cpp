@@ -35,6 +35,13 @@ std::string Ratio(int count, int moves) {
 
 }  // namespace
 
+std::vector<int> AutoPlayBoosters(const std::vector<int>& ids) {
+    std::vector<int> kept;
+    for (int id : ids)
+        if (id >= 1 && id <= 16) kept.push_back(id);
+    return kept;
+}
+
 void AdvanceLevelTime(const Field& field, float dtMs) {
     if (!LevelClockStopped(field)) LevelInstance.TimeUsed += dtMs / 1000.0f;
 }
@@ -46,9 +53,7 @@ AutoPlayField* StartAutoPlayLevel(const AutoPlaySetup& setup) {
     auto* field = new AutoPlayField();
     CurrentField = field;
     field->HintPoolPercent = setup.hintPoolPercent;
-    level.Session.Boosters.clear();
-    for (int id : setup.boosters)
-        if (id >= 1 && id <= 16) level.Session.Boosters.push_back(id);
+    level.Session.Boosters = AutoPlayBoosters(setup.boosters);
     GameplayParams::ApplyBoosters(level.Session.Boosters);
     level.FillField();
     level.Restart();

@@ -1,6 +1,7 @@
 #include "game/social/SocialHooks.h"
 
 #include "engine/ui/GameHooks.h"
+#include "game/dialogs/DialogHooks.h"
 #include "game/match/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
@@ -9,6 +10,7 @@
 #include "game/social/GameAdHost.h"
 #include "game/social/GameFacebook.h"
 #include "game/social/GameNotifications.h"
+#include "game/social/OutscoreScene.h"
 #include "game/social/Player.h"
 #include "game/social/SocialRequest.h"
 
@@ -38,6 +40,30 @@ void UpdatePlayerLevel(const std::string& nextLevel) {
     FindLastOpenLevel(pack, level, furthest);
     SetPlayerLevel(UserId(), furthest);
     if (!nextLevel.empty()) SetPlayerLevel(UserId(), nextLevel);
+}
+
+bool IsKnownFriend(const std::string& id) {
+    return FindFriend(id) || FindInvitableFriend(id);
+}
+
+bool RequestDue(const std::string& id, int requestType, int cooldownSeconds) {
+    const Player* player = FindFriend(id);
+    if (!player) player = FindInvitableFriend(id);
+    if (!player) return false;
+    const GameRequestTimer* timer = player->FindRequestTimer(requestType);
+    return !timer || timer->HasElapsed(cooldownSeconds);
+}
+
+void InstallDialogSocialHooks() {
+    DialogHooks& hooks = DialogHookTable;
+    hooks.isKnownFriend = IsKnownFriend;
+    hooks.requestDue = RequestDue;
+    hooks.sendGameRequest = SendGameRequest;
+    hooks.showInterstitial = [] { GameAdHostInstance.ShowInterstitial(); };
+    hooks.showVideo = [] { GameAdHostInstance.ShowVideo(); };
+    hooks.scheduleNotification = [](int type, int seconds) { GameNotifications::Schedule(type, seconds); };
+    hooks.registerNotificationHandler = GameNotifications::SetHandler;
+    hooks.outscoreScene = &OutscoreSceneInstance;
 }
 
 void InstallEngineHooks() {
@@ -75,4 +101,5 @@ void InstallGameHooks() {
 void InstallSocialHooks() {
     InstallEngineHooks();
     InstallGameHooks();
+    InstallDialogSocialHooks();
 }

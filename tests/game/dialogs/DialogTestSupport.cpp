@@ -149,6 +149,13 @@ void DialogTest::SetUp() {
     ScrambleText(layout);
     dir.Write("data/layouts/common.desc", layout);
     dir.Write("save/.keep", "");
+    // The levels booster selection reads (scrambled, as in the data folder).
+    for (const char* name :
+         {"level0101.lvl", "level0102.lvl", "level0103.lvl", "level0106.lvl", "level0206.lvl"}) {
+        std::string level = "<Level>\n{\nMode = 0\nFullMoves = 10\nCompleteScore = 1000\n}\n";
+        ScrambleText(level);
+        dir.Write(std::string("data/levels/") + name, level);
+    }
     FileSystemInstance.Init(dir.File("data/"), dir.File("save/"));
     FakeWorld::Reset();
     // The real wiring first, then the fakes over its progression entries.

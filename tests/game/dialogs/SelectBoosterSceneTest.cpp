@@ -216,3 +216,27 @@ TEST(TrackBoosterPurchase, AmountsAndEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectBoosterTest, AnUnreadableLevelDoesNotStart) {
+    Leave();
+    FakeWorld::levelNumber = 4;
+    StartScene(scene);
+    EXPECT_FALSE(scene.levelRead);
+    Click(scene, scene.playButton);
+    EXPECT_EQ(PendingScene, nullptr);
+    EXPECT_FALSE(scene.playPressed);
+}
+
+TEST_F(SelectBoosterTest, AnOfferInAnUnknownCurrencyCannotBeBought) {
+    FakeWorld::offers[0] = {BoosterType::MEGA, 0, 7};
+    FakeWorld::money[Gold] = 1000;
+    Click(scene, scene.boosterButtons[0]);
+    EXPECT_FALSE(scene.boosterButtons[0]->highlighted);
+    Click(scene, scene.playButton);
+    Leave();
+    EXPECT_TRUE(LevelInstance.Session.Boosters.empty());
+}
+
+}  // namespace
