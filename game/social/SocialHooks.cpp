@@ -10,6 +10,7 @@
 #include "game/social/GameAdHost.h"
 #include "game/social/GameFacebook.h"
 #include "game/social/GameNotifications.h"
+#include "game/social/OutscoreScene.h"
 #include "game/social/Player.h"
 #include "game/social/SocialRequest.h"
 
@@ -62,6 +63,7 @@ void InstallDialogSocialHooks() {
     hooks.showVideo = [] { GameAdHostInstance.ShowVideo(); };
     hooks.scheduleNotification = [](int type, int seconds) { GameNotifications::Schedule(type, seconds); };
     hooks.registerNotificationHandler = GameNotifications::SetHandler;
+    hooks.outscoreScene = &OutscoreSceneInstance;
 }
 
 void InstallEngineHooks() {
