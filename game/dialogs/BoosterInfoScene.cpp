@@ -137,6 +137,8 @@ void BoosterInfoScene::LoadLayout(bool noBind) {
 }
 
 void BoosterInfoScene::CreateControls() {
+    // Buttons made under a further pop-up would sit live beneath it.
+    if (IsUnderCurrent()) return;
     RectF listRect = ControlRect(*this, "rect_clip");
     RectF cardRect = ControlRect(*this, "rect_mount_desc");
     bool first = !controlsCreated || !list;

@@ -40,6 +40,8 @@ void NotEnoughMoneyScene::LoadLayout(bool noBind) {
 }
 
 void NotEnoughMoneyScene::CreateControls() {
+    // Buttons made under a further pop-up would sit live beneath it.
+    if (IsUnderCurrent()) return;
     closeButton = PlaceDialogButton(*this, closeButton, "common_button_close", "common_button_close_hl",
                                     !controlsCreated);
 }

@@ -95,6 +95,8 @@ void PauseGameScene::LoadLayout(bool noBind) {
 }
 
 void PauseGameScene::CreateControls() {
+    // Buttons made under a further pop-up would sit live beneath it.
+    if (IsUnderCurrent()) return;
     bool first = !controlsCreated;
     playButton = PlaceDialogButton(*this, playButton, "button_play", "button_play_hl", first);
     replayButton = PlaceDialogButton(*this, replayButton, "button_replay", "button_replay_hl", first);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/SoundManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Font.h"
@@ -194,15 +195,14 @@ void SelectBoosterScene::Init() {
     const DialogHooks& hooks = DialogHookTable;
     if (hooks.topUpBoosterFromFriends) hooks.topUpBoosterFromFriends();
     std::string path = LevelFile();
-    LoadLevel(path);
+    levelRead = LoadLevel(path);
     if (hooks.loadPackStyle) hooks.loadPackStyle(GlobalLevel());
     std::fill(std::begin(boosterFlags), std::end(boosterFlags), false);
     describedBooster = -1;
     if (hooks.adoptOfflineScores) hooks.adoptOfflineScores();
     tutorialTimer = FindBoosterTutorialLevel(path) > 0 ? TutorialTime : 0.0f;
     Resume();
-    static int menuMusic = -1;
-    if (menuMusic < 0) menuMusic = LoadMusic(SoundFileNames[CueMusicMenu]);
+    int menuMusic = LoadMusic(SoundFileNames[CueMusicMenu]);
     if (menuMusic >= 0) SwitchMusic(menuMusic, false, true);
 }
 
@@ -382,7 +382,10 @@ void SelectBoosterScene::BoosterClicked(int slot) {
 void SelectBoosterScene::OnMouseUp(float x, float y) {
     GUIElement* element = GUIElementList::MouseUp(x, y);
     if (HandleResourceButtons(element)) return;
-    if (element && element == playButton) {
+    if (element && element == playButton && !levelRead) {
+        // A level whose file could not be read must not start.
+        DebugLog("booster selection: level \"%s\" could not be read", LevelFile().c_str());
+    } else if (element && element == playButton) {
         std::string path = LevelFile();
         BaseScene* comics = DialogHookTable.comicsScene;
         if (comics && DialogHookTable.prepareComicsBeforeLevel &&

@@ -55,6 +55,8 @@ public:
     int describedBooster = -1;
     bool playPressed = false;
     float tutorialTimer = 0.0f;
+    // The level file read at Init; play starts nothing without it.
+    bool levelRead = false;
 
 private:
     void DrawHeaderAndMode();

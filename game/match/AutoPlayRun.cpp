@@ -5,6 +5,7 @@
 
 #include "game/match/AutoPlayField.h"
 #include "game/match/BonusFlights.h"
+#include "game/match/ChipSprites.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
 
@@ -35,6 +36,13 @@ std::string Ratio(int count, int moves) {
 
 }  // namespace
 
+std::vector<int> AutoPlayBoosters(const std::vector<int>& ids) {
+    std::vector<int> kept;
+    for (int id : ids)
+        if (id >= 1 && id <= 16) kept.push_back(id);
+    return kept;
+}
+
 void AdvanceLevelTime(const Field& field, float dtMs) {
     if (!LevelClockStopped(field)) LevelInstance.TimeUsed += dtMs / 1000.0f;
 }
@@ -46,10 +54,11 @@ AutoPlayField* StartAutoPlayLevel(const AutoPlaySetup& setup) {
     auto* field = new AutoPlayField();
     CurrentField = field;
     field->HintPoolPercent = setup.hintPoolPercent;
-    level.Session.Boosters.clear();
-    for (int id : setup.boosters)
-        if (id >= 1 && id <= 16) level.Session.Boosters.push_back(id);
+    level.Session.Boosters = AutoPlayBoosters(setup.boosters);
     GameplayParams::ApplyBoosters(level.Session.Boosters);
+    // The game scene binds the bonus overlays here, which draws from the generator: a run without
+    // a scene draws the same numbers, so its report rows are the game's.
+    ChipSprites::BindBonusVariants();
     level.FillField();
     level.Restart();
     field->SwitchOffTutorials();
@@ -71,6 +80,8 @@ bool IsAutoPlayDone() {
 }
 
 void EndAutoPlayLevel() {
+    // As the scene's release unloads the overlays (and draws again).
+    ChipSprites::UnloadBonusVariants();
     delete CurrentField;
     CurrentField = nullptr;
 }

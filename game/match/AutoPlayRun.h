@@ -13,6 +13,9 @@ struct AutoPlaySetup {
     bool endLevelBonus = false;
 };
 
+// The boosters a test run applies: the ids 1 to 16 of the list, in order.
+std::vector<int> AutoPlayBoosters(const std::vector<int>& ids);
+
 // The level time runs except while the level is being shown or waits in a valid tutorial step.
 void AdvanceLevelTime(const Field& field, float dtMs);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Random.h"
 #include "engine/core/StringTable.h"
@@ -185,7 +186,32 @@ void LoadGameEffects(const std::string& particleFile) {
     GameFX.InitParticles(particleFile);
 }
 
+namespace {
+
+bool OnCurrentField(const FieldCell* cell) {
+    if (!CurrentField) return false;
+    std::less_equal<const FieldCell*> notAfter;
+    return notAfter(&CurrentField->Cells[0][0], cell) && notAfter(cell, &CurrentField->Cells[7][7]);
+}
+
+// A field deleted mid-flight took its flights along; their pictures must not fly on to nowhere.
+void KillOrphanedPictures() {
+    for (FXBase* effect : GameFX.activeEffects) {
+        auto* picture = dynamic_cast<BonusFX*>(effect);
+        if (picture && !OnCurrentField(picture->target)) picture->Kill();
+    }
+    for (PendingFX& pending : GameFX.delayedEffects) {
+        auto* picture = dynamic_cast<BonusFX*>(pending.effect);
+        if (!picture || OnCurrentField(picture->target)) continue;
+        pending.delay = 0.0f;
+        picture->Kill();
+    }
+}
+
+}  // namespace
+
 void UpdateGameEffects(float frameTimeMs) {
+    KillOrphanedPictures();
     GameFX.Update(frameTimeMs);
     UpdateBonusFlights(frameTimeMs);
 }

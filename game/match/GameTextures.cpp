@@ -1,5 +1,6 @@
 #include "game/match/GameTextures.h"
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
@@ -50,7 +51,8 @@ Texture* LoadAtlasTexture(const std::string& name) {
     if (!suffix.empty()) atlas = FindAtlas(name + suffix);
     if (!atlas) atlas = FindAtlas(name);
     if (!atlas || !atlas->image) return nullptr;
-    LoadTexture(atlas->image);
+    // Bound like any texture: loaded on its first bind only, not decoded again for every level.
+    SetTexture(atlas->image);
     atlas->UpdateUVs();
     return atlas->image;
 }

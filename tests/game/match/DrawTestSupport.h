@@ -6,6 +6,7 @@
 #include <ostream>
 #include "MatchTestSupport.h"
 #include "engine/core/DescFile.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/NullRenderer.h"
 #include "engine/graphics/Sprite.h"
@@ -39,6 +40,7 @@ protected:
         ASSERT_TRUE(InitGraphics());
     }
     void TearDown() override {
+        DestroyFonts();
         FreeSprites();
         ChipSprites::Free();
         GameTextures::UnloadPackStyle();

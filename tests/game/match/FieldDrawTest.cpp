@@ -1,4 +1,5 @@
 #include "DrawTestSupport.h"
+#include "engine/graphics/Font.h"
 #include "game/match/FieldDraw.h"
 
 namespace {
@@ -217,6 +218,92 @@ TEST_F(FieldDrawTest, WithoutAnyPicturesNothingIsDrawn) {
     GameTextures::Free();
     field->Draw();
     EXPECT_TRUE(DrawsWithTextures().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A digit font on one page: enough to see the obstacle's hit points being drawn.
+const char DigitFont[] =
+    "info face=\"Digits\" size=20\n"
+    "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\n"
+    "page id=0 file=\"digits.png\"\n"
+    "char id=50 x=0 y=0 width=10 height=16 xoffset=0 yoffset=2 xadvance=11 page=0\n";
+
+class ObstacleDrawTest : public FieldDrawTest {
+protected:
+    void SetUp() override {
+        FieldDrawTest::SetUp();
+        obstacleTexture = MakeTexture("rock.png", 64, 64);
+        auto desc = std::make_unique<ObstacleDesc>();
+        desc->Name = "rock";
+        desc->Type = ObstacleType::Dynamic;
+        desc->MoveTime = 1000;
+        desc->AddSpritePair(MakeSprite("rock1", "rock.png"), 1);
+        InsertObstacleDesc(std::move(desc));
+        MakeTexture("digits.png", 64, 32);
+        for (int i = 0; i < 3; ++i) FontList.push_back(std::make_unique<Font>());
+        FontList[2]->Parse(DigitFont);
+        FontsLoaded = true;
+        field->Cells[0][0].SetObstacle("rock");
+        field->Cells[0][0].Obstacle->HitPoints = 2;
+    }
+    void TearDown() override {
+        DestroyFonts();
+        FieldDrawTest::TearDown();
+    }
+    // The centre of the obstacle's quad: the draw made with its texture.
+    PointF ObstacleCentre() const {
+        int bound = -1;
+        for (const RendererCall& call : renderer.calls) {
+            if (call.name == "BindTexture") bound = call.ints.back();
+            if (call.name == "DrawTriangleStrip" && bound == obstacleTexture->rendererId)
+                return PointF((call.vertices[0].x + call.vertices[3].x) * 0.5f,
+                              (call.vertices[0].y + call.vertices[3].y) * 0.5f);
+        }
+        return PointF(-1, -1);
+    }
+    Texture* obstacleTexture = nullptr;
+};
+
+TEST_F(ObstacleDrawTest, AMovingObstacleIsDrawnOnItsWayWithItsHitPoints) {
+    ::Obstacle& rock = *field->Cells[0][0].Obstacle;
+    rock.Moving = 1;
+    rock.Target = &field->Cells[1][1];
+    rock.MoveTimeLeft = 500.0f;
+    field->Draw();
+    PointF centre = ObstacleCentre();
+    // Halfway from (150, 100) to (250, 200).
+    EXPECT_FLOAT_EQ(centre.x, 200.0f);
+    EXPECT_FLOAT_EQ(centre.y, 150.0f);
+    EXPECT_EQ(CurrentFontIndex, 2);
+    // Its "2" after it, on the font's page, below and left of its centre.
+    std::vector<Draw> draws = DrawsWithTextures();
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.back(), (Draw{FindTexture("digits.png")->rendererId, 6}));
+    const std::vector<Vertex>& digit = DrawVertices(draws.size() - 1);
+    EXPECT_LT(digit[0].x, 200.0f);
+    EXPECT_GT(digit[0].y, 150.0f);
+}
+
+TEST_F(ObstacleDrawTest, ObstaclesLeaveWithTheChips) {
+    const std::vector<std::pair<FieldState, bool>> table = {{FieldState::Play, true},
+                                                            {FieldState::Intro, false},
+                                                            {FieldState::Won, false},
+                                                            {FieldState::Lost, false},
+                                                            {FieldState::NoMoves, true}};
+    for (const auto& [state, shown] : table) {
+        field->State = state;
+        renderer.ClearCalls();
+        field->Draw();
+        EXPECT_EQ(ObstacleCentre().x != -1.0f, shown) << static_cast<int>(state);
+    }
+    LevelInstance.Mode = LevelMode::ClearField;
+    field->State = FieldState::Lost;
+    renderer.ClearCalls();
+    field->Draw();
+    EXPECT_FLOAT_EQ(ObstacleCentre().x, 150.0f);
 }
 
 }  // namespace

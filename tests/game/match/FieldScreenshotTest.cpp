@@ -192,6 +192,9 @@ bool FieldScreenshotTest::sdlUp = false;
 TEST_F(FieldScreenshotTest, ChipsStandOnTheirCellsAndHolesStayEmpty) {
     ASSERT_NE(GameTextures::FieldBackground(), nullptr);
     ASSERT_NE(ChipSprites::SetForKind(0), nullptr);
+    EXPECT_NE(GameTextures::ChipAtlasTexture, nullptr);
+    EXPECT_NE(GameTextures::ObstacleAtlasTexture, nullptr);
+    EXPECT_NE(GameTextures::Border, nullptr);
     BeginFrame();
     SetTexture(GameTextures::FieldBackground());
     DrawBackground(PointF(Width * 0.5f, Height * 0.5f));

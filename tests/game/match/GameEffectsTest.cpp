@@ -4,6 +4,7 @@
 #include "DrawTestSupport.h"
 #include "engine/core/StringTable.h"
 #include "engine/fx/ParticleManager.h"
+#include "engine/graphics/Font.h"
 #include "game/match/BonusFlights.h"
 #include "game/match/GameEffects.h"
 
@@ -301,6 +302,80 @@ TEST_F(GameEffectsTest, FlyInSendsEveryChipAlongItsCurve) {
     renderer.ClearCalls();
     GameFX.DrawLayer(0);
     EXPECT_EQ(DrawsWithTextures().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameEffectsTest, PicturesOfADeletedFieldStopFlying) {
+    SpawnLightningBonusFX(*field, CellPos(0, 0), BonusType::LightningRow, PointF(0, 0));
+    SpawnWildcardBonusFX(*field, 550.0f, 300.0f, CellPos(1, 1));
+    UpdateGameEffects(10.0f);
+    ASSERT_EQ(ActivePictures(), 1);
+    field = std::make_unique<TimelineField>();
+    CurrentField = field.get();
+    EXPECT_FALSE(IsBonusFXFlying());
+    UpdateGameEffects(10.0f);
+    UpdateGameEffects(10.0f);
+    EXPECT_EQ(ActivePictures(), 0);
+    EXPECT_TRUE(GameFX.delayedEffects.empty());
+    for (int frame = 0; frame < 100; ++frame) UpdateGameEffects(10.0f);
+    EXPECT_EQ(field->Cells[0][0].Bonus, BonusType::None);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameEffectsTest, LevelEndStarsAndFireworks) {
+    auto manager = std::make_unique<MP_Manager>();
+    manager->LoadEffectText(
+        "<Emitter>\n{\nName = interface_star_1\nBurst = 1\n}\n<Emitter>\n{\nName = Fireworks\nBurst = "
+        "1\n}\n");
+    GameFX.SetParticleManager(std::move(manager));
+    ShowStarEffectInRect(1, RectF(312, 100, 0, 0));
+    ASSERT_EQ(GameFX.activeEffects.size(), 1u);
+    auto* star = dynamic_cast<PSFX*>(GameFX.activeEffects[0]);
+    EXPECT_FLOAT_EQ(star->emitter->GetPosition().x, 156.0f);
+    EXPECT_FLOAT_EQ(star->emitter->GetPosition().y, 50.0f);
+    EXPECT_FLOAT_EQ(star->emitter->GetScale(), 2.0f);
+    for (uint32_t seed = 1; seed < 20; ++seed) {
+        SetRandState(seed);
+        ShowFireworksInRect(RectF(100, 200, 300, 260));
+        auto* burst = dynamic_cast<PSFX*>(GameFX.activeEffects.back());
+        PointF at = burst->emitter->GetPosition();
+        EXPECT_GE(at.x, 100.0f);
+        EXPECT_LE(at.x, 300.0f);
+        EXPECT_GE(at.y, 200.0f);
+        EXPECT_LE(at.y, 260.0f);
+        EXPECT_FLOAT_EQ(burst->emitter->GetScale(), TileSize / 156.0f * 3.0f);
+    }
+    // Not in the effect file: nothing.
+    ShowStarEffectInRect(2, RectF(0, 0, 10, 10));
+    EXPECT_EQ(GameFX.activeEffects.size(), 20u);
+}
+
+TEST_F(GameEffectsTest, PraiseFloatsUpAndFadesInFontThree) {
+    for (int i = 0; i < 4; ++i) FontList.push_back(std::make_unique<Font>());
+    FontList[3]->Parse("common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=0\n");
+    FontsLoaded = true;
+    GetFieldHooks().ShowWowText(u"Great!", PointF(300, 400));
+    ASSERT_EQ(GameFX.activeEffects.size(), 1u);
+    auto* text = dynamic_cast<TextFX*>(GameFX.activeEffects[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, u"Great!");
+    EXPECT_EQ(text->layer, 3);
+    EXPECT_FLOAT_EQ(text->duration, 1200.0f);
+    EXPECT_FLOAT_EQ(text->startSize, 0.3f * TileSize / 20.0f);
+    EXPECT_FLOAT_EQ(text->endSize, 0.6f * TileSize / 20.0f);
+    EXPECT_FLOAT_EQ(text->endColor.a, 0.0f);
+    EXPECT_NEAR(text->Evaluate(1.0f).y, 300.0f, 0.5f);
+    EXPECT_EQ(CurrentFontIndex, 3);
+    DestroyFonts();
+    // Without the font there is nothing to show.
+    GetFieldHooks().ShowWowText(u"Great!", PointF(300, 400));
+    EXPECT_EQ(GameFX.activeEffects.size(), 1u);
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ std::string MapLayout() {
         Control("rect_avatar", 0, 0, 80, 80) + Control("rect_floor_star", 1800, 400, 1900, 500) +
         Control("button_settings", 744, 1400, 864, 1520) + Control("button_ach", 964, 1400, 1084, 1520) +
         Control("button_exit", 1184, 1400, 1304, 1520);
+    for (int s = 1; s <= 3; ++s) {
+        text += Control("star" + std::to_string(s), 0, 0, 50, 50) +
+                Control("star" + std::to_string(s) + "_empty", 0, 0, 50, 50);
+    }
     for (int t = 0; t <= 4; ++t) {
         std::string name = "floor" + std::to_string(t);
         text += Control(name, 0, 336, 2048, 1536) + Control("rect_" + name + "_top", 0, 326, 2048, 346) +
@@ -43,6 +47,10 @@ std::string MapLayout() {
             std::string door = name + "_door" + std::to_string(n);
             text += Control(door + "_open", x, 900, x + 200, 1200) +
                     Control("rect_" + door + "_number", x, 1210, x + 200, 1260);
+            for (int s = 1; s <= 3; ++s) {
+                float sx = x + 60.0f * static_cast<float>(s - 1);
+                text += Control("rect_" + door + "_star" + std::to_string(s), sx, 850, sx + 60, 890);
+            }
         }
     }
     return text;
@@ -344,6 +352,48 @@ TEST_F(MapSceneTest, SuspendDeletesTheButtonsAndForgetsTheMove) {
     EXPECT_TRUE(GUIElementList::Elements().empty());
     EXPECT_FALSE(scene.startLevelAfterMove);
     EXPECT_TRUE(scene.moveFrom == MapLevelPos());
+}
+
+TEST_F(MapSceneTest, OpenDoorsShowTheirPictureAndEarnedStarsLockedDoorsNeither) {
+    // Renderer ids stand in for the pictures: 10 the template, 20 + n door n, 30 + s star s,
+    // 40 + s empty star s.
+    std::vector<std::unique_ptr<Texture>> textures;
+    auto give = [&](const std::string& control, int id) {
+        textures.push_back(std::make_unique<Texture>(control + ".png"));
+        textures.back()->rendererId = id;
+        scene.FindControl(control)->texture = textures.back().get();
+    };
+    give("floor2", 10);
+    for (int n = 1; n <= 6; ++n) give("floor2_door" + std::to_string(n) + "_open", 20 + n);
+    for (int s = 1; s <= 3; ++s) {
+        give("star" + std::to_string(s), 30 + s);
+        give("star" + std::to_string(s) + "_empty", 40 + s);
+    }
+    scene.scroll = 600;
+    renderer->ClearCalls();
+    scene.DrawFloor(1);
+    std::vector<int> bound;
+    for (const RendererCall& call : renderer->calls)
+        if (call.name == "BindTexture" && call.ints[0] > 0) bound.push_back(call.ints[0]);
+    // level01's codes: 4, 3, 1 and three locked levels.
+    std::vector<int> expected = {10, 21, 31, 32, 33, 22, 31, 32, 43, 23, 41, 42, 43};
+    EXPECT_EQ(bound, expected);
+    SetTexture(nullptr);
+}
+
+TEST_F(MapSceneTest, ModeIconsNameEachLevelByItsGlobalNumber) {
+    WriteData("level0101.lvl", "<Level>\n{\n   Mode = 2\n   FullMoves = 19\n}\n");
+    WriteData("level0102.lvl", "<Level>\n{\n   Mode = 3\n   FullTime = 90\n}\n");
+    // The bonus pack counts in the global numbering: level03's second level is level 20.
+    WriteData("level0302.lvl", "<Level>\n{\n   Mode = 1\n   FullTime = 60\n}\n");
+    Rescan();
+    BuildLevelModeIconNames();
+    ASSERT_EQ(ModeIconNames.size(), 21u);
+    EXPECT_EQ(ModeIconNames[0], "");
+    EXPECT_EQ(ModeIconNames[1], "ls_game_mode_2");
+    EXPECT_EQ(ModeIconNames[2], "ls_game_timemode_3");
+    EXPECT_EQ(ModeIconNames[20], "ls_game_timemode_1");
+    ModeIconNames.clear();
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+#include "game/dialogs/EnergyRefillScene.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/core/StringTable.h"
+#include "engine/core/StringUtils.h"
+#include "engine/graphics/Font.h"
+#include "engine/services/Services.h"
+#include "engine/services/SocialService.h"
+#include "engine/services/WarningBox.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GUIElementList.h"
+#include "game/dialogs/DialogHooks.h"
+#include "game/dialogs/DialogScene.h"
+#include "game/dialogs/NotEnoughMoneyScene.h"
+#include "game/match/GameplayParams.h"
+#include "game/progress/Analytics.h"
+#include "game/progress/Settings.h"
+
+RefillEnergyScene RefillEnergySceneInstance;
+
+namespace {
+
+// Index 2 of the purchase item names: the energy refill.
+constexpr int EnergyRefillItem = 2;
+
+void MoveCentre(BaseScene& scene, Button* button, const char* name) {
+    GUIControl* control = scene.FindControl(name);
+    if (button && control) button->centre = control->GetRect().GetCenter();
+}
+
+void MoveOnto(BaseScene& scene, Button* button, const char* name) {
+    GUIControl* control = scene.FindControl(name);
+    if (!button || !control) return;
+    button->centre = control->GetRect().GetCenter();
+    button->size = control->GetSize();
+}
+
+}  // namespace
+
+RefillEnergyScene::RefillEnergyScene() {
+    layout.groups = {"common", "refillenergy", "resources"};
+}
+
+void RefillEnergyScene::Resume() {
+    PopupResume(*this);
+}
+
+void RefillEnergyScene::Suspend() {
+    GUIElementList::ClearRemovalQueue();
+    GUIElementList::DeleteAll();
+    closeButton = buyButton = askFriendButton = socialLoginButton = nullptr;
+    goldButton = coinsButton = nullptr;
+    energyButton = nullptr;
+    controlsCreated = false;
+}
+
+void RefillEnergyScene::Update() {
+    if (ActiveSocialService) ActiveSocialService->Update();
+    if (askFriendButton) askFriendButton->visible = false;
+    if (socialLoginButton) socialLoginButton->visible = false;
+    UpdateEnergyButton();
+}
+
+int RefillEnergyScene::SecondsLeft() {
+    const EnergyRefillTimer& timer = EnergyRefillTimerInstance;
+    if (timer.start.seconds <= 0) return 0;
+    int64_t left = Gameplay.EnergyRefillTime - (timer.now.seconds - timer.start.seconds);
+    // A clock read before the refill step caught up would show a negative time.
+    return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(INT32_MAX, left)));
+}
+
+void RefillEnergyScene::DrawTexts() {
+    UseDialogFont(0);
+    RectF header = ControlRect(*this, "rect_header");
+    std::u16string title = Localize(GetMoney(ResourceKind::Energy) != 0 ? "refillenergy" : "outofenergy");
+    DrawTextCentred(title, header, 0.8f * FitScale(title, header));
+
+    RectF energy = ControlRect(*this, "rect_energy");
+    DrawTextCentred(NumberText(GetMoney(ResourceKind::Energy)), energy, 1.2f * HeightScale(energy));
+
+    // The line starts where the template would, so it stays put while the digits change.
+    RectF timerRect = ControlRect(*this, "rect_energy_timer");
+    std::u16string prefix = Localize("refillplus1");
+    std::u16string sample = prefix + u" 00:00";
+    float scale = FitScale(sample, timerRect);
+    float width = 0.0f, height = 0.0f;
+    MeasureText(scale, sample, width, height);
+    float left = timerRect.GetCenter().x - width * 0.5f;
+    DrawTextLeft(prefix + u" " + FormatTime(SecondsLeft()), left, timerRect.GetCenter().y, scale);
+
+    RectF buy = ControlRect(*this, "rect_buy");
+    std::u16string offer = Localize("refillnow");
+    DrawTextCentred(offer, buy, FitScale(offer, buy));
+}
+
+void RefillEnergyScene::DrawOverlay() {
+    PopupDraw(*this);
+    DrawScreenTexture("tilelocked.png", false);
+    DrawControl(*this, "common_mount_medium");
+    DrawControl(*this, "gold");
+    DrawControl(*this, "money_energy");
+    DrawTexts();
+    DrawResourcesPanel(*this, nullptr);
+}
+
+bool RefillEnergyScene::BuyRefill() {
+    int price = Gameplay.EnergyFullRefillPrice;
+    // Gold equal to the price is not enough.
+    if (GetMoney(ResourceKind::Gold) <= price) {
+        NotEnoughMoneySceneInstance.IsGold = true;
+        NotEnoughMoneySceneInstance.Parent = this;
+        NotEnoughMoneySceneInstance.SwitchTo();
+        return false;
+    }
+    AddMoney(ResourceKind::Energy, Gameplay.EnergyMaxValue - GetMoney(ResourceKind::Energy));
+    // Takes the gold, records it as spent, tells the achievements and saves the settings.
+    SpendMoney(ResourceKind::Gold, price);
+    OnBack();
+    Analytics::PurchaseEvent(23, EnergyRefillItem, price);
+    Analytics::PurchaseEvent(29, EnergyRefillItem, price);
+    return true;
+}
+
+void RefillEnergyScene::OnMouseUp(float x, float y) {
+    GUIElement* element = GUIElementList::MouseUp(x, y);
+    if (!element || HandleResourceButtons(element)) return;
+    if (element == buyButton) {
+        BuyRefill();
+    } else if (element == askFriendButton) {
+        if (prepareAskFriend) prepareAskFriend();
+        if (DialogHookTable.messagesScene) DialogHookTable.messagesScene->SwitchTo();
+    } else if (element == socialLoginButton) {
+        if (!CheckNetwork()) return;
+        if (ActiveSocialService) ActiveSocialService->Login();
+        Analytics::EventText(32, "", "");
+    } else if (element == closeButton) {
+        OnBack();
+    }
+}
+
+bool RefillEnergyScene::OnBack() {
+    return BackToParent(*this);
+}
+
+void RefillEnergyScene::LoadLayout(bool noBind) {
+    BaseScene::LoadLayout(noBind);
+    layout.CenterResourceBar(false);
+    GUIControl* anchor = FindControl("common_mount_medium");
+    if (anchor) layout.CenterLayout(anchor->GetRect().GetCenter(), ScreenHeight <= ScreenWidth);
+}
+
+void RefillEnergyScene::CreateControls() {
+    if (IsUnderCurrent()) return;
+    if (closeButton || buyButton || askFriendButton || socialLoginButton) {
+        MoveCentre(*this, closeButton, "common_button_close");
+        MoveCentre(*this, buyButton, "button_buy");
+        MoveOnto(*this, askFriendButton, "button_ask_friend");
+        MoveOnto(*this, socialLoginButton, "button_ask");
+        return;
+    }
+    closeButton = PlaceDialogButton(*this, nullptr, "common_button_close", "common_button_close_hl", true);
+    buyButton = PlaceDialogButton(*this, nullptr, "button_buy", "button_buy_hl", true);
+    askFriendButton = PlaceDialogButton(*this, nullptr, "button_ask_friend", "button_ask_friend_hl", true);
+    socialLoginButton = PlaceDialogButton(*this, nullptr, "button_ask", "button_ask_hl", true);
+}

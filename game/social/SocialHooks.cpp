@@ -1,0 +1,116 @@
+#include "game/social/SocialHooks.h"
+
+#include "engine/ui/GameHooks.h"
+#include "game/dialogs/DialogHooks.h"
+#include "game/dialogs/EnergyRefillScene.h"
+#include "game/match/GameSceneHooks.h"
+#include "game/progress/LoadingSteps.h"
+#include "game/progress/MapScene.h"
+#include "game/progress/Scores.h"
+#include "game/progress/Settings.h"
+#include "game/social/GameAdHost.h"
+#include "game/social/GameFacebook.h"
+#include "game/social/GameNotifications.h"
+#include "game/social/MessagesScene.h"
+#include "game/social/OutscoreScene.h"
+#include "game/social/Player.h"
+#include "game/social/SocialRequest.h"
+#include "game/social/SocialRequestControl.h"
+
+namespace {
+
+void InstalledPlayers(std::vector<MapPlayer>& out) {
+    out.clear();
+    for (const auto& player : InstalledFriends) {
+        MapPlayer entry;
+        entry.Id = player->Id;
+        entry.CurrentLevel = player->CurrentLevel;
+        entry.Avatar = player->Avatar;
+        out.push_back(entry);
+    }
+}
+
+bool TakeUserLevelChanged() {
+    const bool changed = UserLevelChanged;
+    UserLevelChanged = false;
+    return changed;
+}
+
+// The end of a level: the furthest open level, then the level it opened.
+void UpdatePlayerLevel(const std::string& nextLevel) {
+    int pack = -1, level = -1;
+    std::string furthest;
+    FindLastOpenLevel(pack, level, furthest);
+    SetPlayerLevel(UserId(), furthest);
+    if (!nextLevel.empty()) SetPlayerLevel(UserId(), nextLevel);
+}
+
+bool IsKnownFriend(const std::string& id) {
+    return FindFriend(id) || FindInvitableFriend(id);
+}
+
+bool RequestDue(const std::string& id, int requestType, int cooldownSeconds) {
+    const Player* player = FindFriend(id);
+    if (!player) player = FindInvitableFriend(id);
+    if (!player) return false;
+    const GameRequestTimer* timer = player->FindRequestTimer(requestType);
+    return !timer || timer->HasElapsed(cooldownSeconds);
+}
+
+void InstallDialogSocialHooks() {
+    DialogHooks& hooks = DialogHookTable;
+    hooks.isKnownFriend = IsKnownFriend;
+    hooks.requestDue = RequestDue;
+    hooks.sendGameRequest = SendGameRequest;
+    hooks.showInterstitial = [] { GameAdHostInstance.ShowInterstitial(); };
+    hooks.showVideo = [] { GameAdHostInstance.ShowVideo(); };
+    hooks.scheduleNotification = [](int type, int seconds) { GameNotifications::Schedule(type, seconds); };
+    hooks.registerNotificationHandler = GameNotifications::SetHandler;
+    hooks.outscoreScene = &OutscoreSceneInstance;
+    hooks.messagesScene = &MessagesSceneInstance;
+    // The energy refill's ask button: the friends to ask, else the ones to invite.
+    RefillEnergySceneInstance.prepareAskFriend = [] {
+        MessagesSceneInstance.ListMode =
+            HasFriendsToAsk() ? RequestListMode::AskFriends : RequestListMode::InviteFriends;
+    };
+}
+
+void InstallEngineHooks() {
+    GameHooks& hooks = GameHookTable;
+    hooks.updateAds = [](float frameTimeMs) { GameAdHostInstance.Update(frameTimeMs); };
+    if (!hooks.updateBoosterFromFriendsTimers)
+        hooks.updateBoosterFromFriendsTimers = UpdateBoosterFromFriendsTimers;
+}
+
+void InstallGameHooks() {
+    LoadingHooks& loading = LoadingHookTable;
+    loading.facebook = &GameFacebookInstance;
+    loading.notifications = &GameNotificationsInstance;
+    loading.loadPlayers = LoadPlayers;
+
+    ScorePlayerHooks.userId = UserId;
+    ScorePlayerHooks.isInstalledFriend = [](const std::string& id) { return FindFriend(id) != nullptr; };
+
+    MapSceneHooks& map = MapSceneHookTable;
+    map.installedPlayers = InstalledPlayers;
+    map.takeUserLevelChanged = TakeUserLevelChanged;
+    map.receivedRequestCount = ReceivedRequestCount;
+    map.scheduleReminders = GameNotifications::ScheduleReminders;
+    map.messagesScene = &MessagesSceneInstance;
+    map.pickMessagesStartTab = [] { MessagesSceneInstance.PickStartTab(); };
+
+    GameSceneHooks& scene = GameSceneHookTable;
+    scene.lowerInterstitialCooldown = [] { GameAdHostInstance.LowerInterstitialCooldown(); };
+    scene.updatePlayerLevel = UpdatePlayerLevel;
+
+    // The ad host keeps its own timers in "settings.txt" from here on.
+    SetSettingsAdEntries(&GameAdHostInstance);
+}
+
+}  // namespace
+
+void InstallSocialHooks() {
+    InstallEngineHooks();
+    InstallGameHooks();
+    InstallDialogSocialHooks();
+}

@@ -1,0 +1,69 @@
+#include "game/dialogs/DialogScene.h"
+
+#include <memory>
+
+#include "engine/graphics/Font.h"
+#include "game/dialogs/SelectBoosterScene.h"
+#include "tests/game/dialogs/DialogTestSupport.h"
+
+namespace {
+
+// The minus sign and the digits 0 to 3, each its own glyph.
+const char kDigits[] =
+    "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\n"
+    "page id=0 file=\"digits.png\"\n"
+    "char id=45 x=0 y=0 width=8 height=12 xoffset=0 yoffset=4 xadvance=9 page=0\n"
+    "char id=48 x=10 y=0 width=8 height=12 xoffset=0 yoffset=4 xadvance=9 page=0\n"
+    "char id=49 x=20 y=0 width=8 height=12 xoffset=0 yoffset=4 xadvance=9 page=0\n"
+    "char id=50 x=30 y=0 width=8 height=12 xoffset=0 yoffset=4 xadvance=9 page=0\n"
+    "char id=51 x=40 y=0 width=8 height=12 xoffset=0 yoffset=4 xadvance=9 page=0\n";
+
+class ResourcesPanelTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        FontList.push_back(std::make_unique<Font>());
+        FontList.back()->Parse(kDigits);
+        CurrentFontIndex = 0;
+        FontsLoaded = true;
+        scene.layout.LoadLayout(true);
+    }
+    void TearDown() override {
+        DestroyFonts();
+        DialogTest::TearDown();
+    }
+    size_t DrawnGlyphs(const int* pending) {
+        DrawResourcesPanel(scene, pending);
+        const auto& batches = FontList[0]->DeferredBatches();
+        return batches.empty() ? 0 : batches[0].size();
+    }
+    SelectBoosterScene& scene = SelectBoosterSceneInstance;
+};
+
+TEST_F(ResourcesPanelTest, ShowsTheGoldLeftAfterWhatIsPending) {
+    FakeWorld::money[1] = 30;
+    EXPECT_EQ(DrawnGlyphs(nullptr), 2u);
+    const int equal[5] = {0, 30, 0, 0, 0};
+    EXPECT_EQ(DrawnGlyphs(equal), 1u);
+    // More pending than held: the minus sign stays.
+    const int above[5] = {999, 32, 0, 0, 0};
+    EXPECT_EQ(DrawnGlyphs(above), 2u);
+    const auto& quads = FontList[0]->DeferredBatches()[0];
+    EXPECT_EQ(quads[0].leftU, 0.0f);
+}
+
+TEST_F(DialogTest, BackOperationsAlwaysReportHandled) {
+    RecordingScene& parent = game;
+    StartScene(parent);
+    BaseScene popup;
+    popup.Parent = &parent;
+    EXPECT_TRUE(BackToParent(popup));
+    EXPECT_EQ(PendingScene, nullptr);
+    PendingScene = nullptr;
+    EXPECT_TRUE(BackToMap());
+    EXPECT_EQ(PendingScene, &map);
+    BaseScene orphan;
+    EXPECT_TRUE(BackToParent(orphan));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "game/social/OutscoreScene.h"
+
+#include "tests/game/social/SocialFixture.h"
+
+namespace {
+
+using RemotePushTest = SocialTest;
+
+std::vector<std::string> TimerIds() {
+    std::vector<std::string> ids;
+    for (const auto& t : RemotePushTimers) ids.push_back(t.Id);
+    return ids;
+}
+
+TEST_F(RemotePushTest, HalfAnHourCooldownLives1800Seconds) {
+    Gameplay.RemotePushCooldown = 0.5f;
+    std::vector<std::string> ids = {"a"};
+    EXPECT_EQ(AddRemotePushTimers(ids), 1);
+    Now() += 1799;
+    EXPECT_FALSE(ExpireRemotePushTimers());
+    EXPECT_TRUE(HasRemotePushTimer("a"));
+    Now() += 1;
+    EXPECT_TRUE(ExpireRemotePushTimers());
+    EXPECT_FALSE(HasRemotePushTimer("a"));
+}
+
+TEST_F(RemotePushTest, RunningTimersDropTheirIdsAndExpiredOnesStartAgain) {
+    Gameplay.RemotePushCooldown = 1.0f;
+    std::vector<std::string> first = {"a", "b"};
+    EXPECT_EQ(AddRemotePushTimers(first), 2);
+    Now() += 1800;
+    std::vector<std::string> second = {"c", "a", "c"};
+    EXPECT_EQ(AddRemotePushTimers(second), 1);
+    EXPECT_EQ(second, std::vector<std::string>{"c"});
+    EXPECT_EQ(TimerIds(), (std::vector<std::string>{"a", "b", "c"}));
+    Now() += 1800;
+    std::vector<std::string> third = {"b", "a", "c"};
+    EXPECT_EQ(AddRemotePushTimers(third), 2);
+    EXPECT_EQ(third, (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(TimerIds(), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(RemotePushTimers[1].start.seconds, 1700003600);
+}
+
+TEST_F(RemotePushTest, SettingsAreWrittenOnlyWhenSomethingChanged) {
+    std::vector<std::string> none;
+    EXPECT_EQ(AddRemotePushTimers(none), 0);
+    EXPECT_EQ(FileSystemInstance.Find("settings.txt"), nullptr);
+    std::vector<std::string> ids = {"f1"};
+    AddRemotePushTimers(ids);
+    ASSERT_NE(FileSystemInstance.Find("settings.txt"), nullptr);
+    RemotePushTimers.clear();
+    Rescan();
+    LoadSettings();
+    EXPECT_EQ(TimerIds(), std::vector<std::string>{"f1"});
+    FreeRemotePushTimers();
+    EXPECT_TRUE(RemotePushTimers.empty());
+}
+
+}  // namespace
