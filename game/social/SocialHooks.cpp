@@ -3,6 +3,7 @@
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/EnergyRefillScene.h"
+#include "game/dialogs/SettingsScene.h"
 #include "game/match/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
@@ -68,6 +69,7 @@ void InstallDialogSocialHooks() {
     hooks.registerNotificationHandler = GameNotifications::SetHandler;
     hooks.outscoreScene = &OutscoreSceneInstance;
     hooks.messagesScene = &MessagesSceneInstance;
+    SettingsSceneInstance.scheduleAllNotifications = GameNotifications::ScheduleAll;
     // The energy refill's ask button: the friends to ask, else the ones to invite.
     RefillEnergySceneInstance.prepareAskFriend = [] {
         MessagesSceneInstance.ListMode =
