@@ -75,6 +75,14 @@ void InstallDialogSocialHooks() {
     };
 }
 
+// The progression's level-start step, then the notification of when the energy is full again.
+void (*ProgressLevelStartEnergy)() = nullptr;
+
+void TakeLevelStartEnergy() {
+    if (ProgressLevelStartEnergy) ProgressLevelStartEnergy();
+    GameNotifications::ScheduleEnergyFull();
+}
+
 void InstallEngineHooks() {
     GameHooks& hooks = GameHookTable;
     hooks.updateAds = [](float frameTimeMs) { GameAdHostInstance.Update(frameTimeMs); };
@@ -102,6 +110,10 @@ void InstallGameHooks() {
     GameSceneHooks& scene = GameSceneHookTable;
     scene.lowerInterstitialCooldown = [] { GameAdHostInstance.LowerInterstitialCooldown(); };
     scene.updatePlayerLevel = UpdatePlayerLevel;
+    if (scene.takeLevelStartEnergy != TakeLevelStartEnergy) {
+        ProgressLevelStartEnergy = scene.takeLevelStartEnergy;
+        scene.takeLevelStartEnergy = TakeLevelStartEnergy;
+    }
 
     // The ad host keeps its own timers in "settings.txt" from here on.
     SetSettingsAdEntries(&GameAdHostInstance);
