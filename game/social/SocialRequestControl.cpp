@@ -48,7 +48,7 @@ void PlaceButton(Button& button, const RequestRow& row, const RectF& relative) {
 
 }  // namespace
 
-const Player* RowFriend(const SocialRequest& request, int mode) {
+Player* RowFriend(const SocialRequest& request, int mode) {
     if (mode == RequestListMode::InviteFriends) return FindInvitableFriend(request.To);
     return FindFriend(request.IsReceived() ? request.From : request.To);
 }

@@ -46,7 +46,7 @@ struct RequestRow {
 
 // The friend a row is about (installed or, on the invite tab, invitable); null without a record.
 class Player;
-const Player* RowFriend(const SocialRequest& request, int mode);
+Player* RowFriend(const SocialRequest& request, int mode);
 // Mode 1 order: higher friend score first.
 bool RequestRowLess(const RequestRow& a, const RequestRow& b, int mode);
 
