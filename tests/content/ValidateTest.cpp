@@ -80,6 +80,20 @@ TEST_F(ValidateTest, EachAuthoringFaultFailsWithItsFile) {
         {"obstacles.desc", true, "Name = lock_a", "Name = lock_b", "\"lock_a\""},
         {"gameplay.desc", true, "TilesPerBomb = { 24, 21, 18 }", "TilesPerBomb = { 24 }", "\"TilesPerBomb\""},
         {"particles.ptc", false, "Name = shine", "Name = shimmer", "\"shine\""},
+        {"map.desc", true, "Name = floor3_door6_open", "Name = floor3_door7_open",
+         "map scene: the code asks for the control \"floor3_door6_open\""},
+        {"common.desc", true, "Name = common_mount_medium", "Name = common_mount_mid",
+         "pause: the code asks for the control \"common_mount_medium\""},
+        {"friendsonlevel_v.desc", true, "Name = rect_fol_friend2", "Name = rect_fol_friend3",
+         "friendsonlevel_v.desc, common.desc"},
+        {"settings.desc", true, "Texture = button_cursor_off.png", "Texture = button_mouse_off.png",
+         "settings.desc button_cursor_off: needs the texture"},
+        {"level01.m", true, "level016_booster = { 16, 2, 3 }", "level016_booster = { 17, 2, 3 }",
+         "booster id 17"},
+        {"ar.desc", true, "<Reward>\n{\n   // 40", "<Bonus>\n{\n   // 40", "ar.desc: needs 41"},
+        {"comics.desc", true, "Sequence = finale", "Sequence = Finale", "no sequence \"Finale\""},
+        {"comics.desc", true, "comic_intro2.jpg", "comic_intro9.jpg", "comic_intro9.jpg"},
+        {"autotests.desc", false, "Level = 6", "Level = 7", "level0107.lvl"},
     };
     for (const Fault& fault : faults) {
         std::string text = ReadPacked(fault.File, fault.Scrambled);

@@ -1,0 +1,209 @@
+// The packed content of the map, dialog and menu scenes read back through the game's own readers:
+// the pack list and map files, the achievement rewards, the comics and the automatic test list.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "engine/core/DescFile.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/StringTable.h"
+#include "engine/core/StringUtils.h"
+#include "engine/ui/GUIControl.h"
+#include "game/progress/AchievementRegistry.h"
+#include "game/progress/LevelPack.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string BuildDir() {
+    const char* value = std::getenv("CORBALUNE_BUILD_DIR");
+    return value ? value : ".";
+}
+
+class SceneContentTest : public testing::Test {
+protected:
+    void SetUp() override { FileSystemInstance.Init(BuildDir() + "/data", save.Path()); }
+    void TearDown() override { DestroyLevelPacks(); }
+
+    // The controls of a packed layout in layout units, descrambled as a scene reads its group files.
+    std::vector<GUIControl> Layout(const std::string& file) {
+        std::string text;
+        EXPECT_TRUE(FileSystemInstance.ReadText(file, text, true)) << file;
+        DescFile doc(text);
+        std::vector<GUIControl> controls;
+        for (const DescPair& block : doc.Blocks()) {
+            if (block.first != "<GUIControl>") continue;
+            DescFile record(block.second);
+            GUIControl control;
+            std::vector<float> r;
+            record.GetString("Name", control.Name);
+            EXPECT_TRUE(record.GetFloatList("Rect", r) && r.size() == 4) << control.Name;
+            if (r.size() == 4) control.rect = RectF(r[0], r[1], r[2], r[3]);
+            controls.push_back(control);
+        }
+        return controls;
+    }
+    TempDir save;
+};
+
+TEST_F(SceneContentTest, MapFileGivesEveryLevelARewardAndThreeOffers) {
+    ASSERT_TRUE(LoadLevelPacks("levelpacks.desc"));
+    ASSERT_GE(LevelPacks.size(), 1u);
+    const LevelPack& pack = *LevelPacks[0];
+    ASSERT_EQ(pack.LevelsNum, 6);
+    ASSERT_EQ(pack.MoneyRewards.size(), 6u);
+    ASSERT_EQ(pack.BoosterOffers.size(), 6u);
+    for (int level = 0; level < pack.LevelsNum; ++level) {
+        // More stars never earn less gold.
+        for (int stars = 1; stars <= 3; ++stars)
+            EXPECT_GE(GetMoneyReward(0, level, stars), GetMoneyReward(0, level, stars - 1)) << level;
+        EXPECT_GT(GetMoneyReward(0, level, 3), 0) << level;
+        for (int slot = 0; slot < 3; ++slot) {
+            BoosterOffer offer = pack.GetBoosterOffer(level, slot);
+            EXPECT_GE(offer.BoosterId, 1) << level;
+            EXPECT_LE(offer.BoosterId, 16) << level;
+            EXPECT_TRUE(offer.MoneyType == 0 || offer.MoneyType == 1) << level;
+            EXPECT_GT(offer.Price, 0) << level;
+        }
+    }
+    EXPECT_EQ(GetMoneyReward(0, 0, 3), 20);
+    EXPECT_EQ(pack.GetBoosterOffer(5, 0).BoosterId, 16);
+}
+
+TEST_F(SceneContentTest, RewardsFileFillsEveryAchievementId) {
+    CreateAchievements();
+    ASSERT_TRUE(LoadAchievementRewards("ar.desc"));
+    const AchievementRegistry& registry = AchievementRegistryInstance;
+    int rewarded = 0;
+    for (int id = 0; id < AchievementCount; ++id) {
+        const AchievementReward& reward = registry.Rewards[id];
+        bool exists = AchievementNameKeys[id] && AchievementNameKeys[id][0] != '\0';
+        if (exists) {
+            EXPECT_GT(reward.Gold + reward.Coins, 0) << id;
+        } else {
+            EXPECT_EQ(reward.Gold + reward.Coins, 0) << id;
+        }
+        rewarded += reward.Gold + reward.Coins > 0;
+    }
+    EXPECT_EQ(rewarded, AchievementCount - 3);
+    EXPECT_EQ(registry.Rewards[0].Gold, 5);
+    EXPECT_EQ(registry.Rewards[2].Coins, 2000);
+    DestroyAchievements();
+}
+
+// The game's reading of "comics.desc": tagged blocks, page lists of texture names, exact level keys.
+TEST_F(SceneContentTest, ComicsNameExistingPagesAndLevels) {
+    std::string text;
+    ASSERT_TRUE(FileSystemInstance.ReadText("comics.desc", text, true));
+    DescFile doc(text);
+    std::map<std::string, std::vector<std::string>> sequences;
+    std::vector<std::pair<std::string, int>> entries;
+    for (const DescPair& block : doc.Blocks()) {
+        DescFile body(block.second);
+        if (block.first == "<Sequence>") {
+            std::string name;
+            body.GetString("Name", name);
+            body.GetStringList("Pages", sequences[name]);
+        } else if (block.first == "<Comics>") {
+            std::string level, sequence;
+            int condition = -1;
+            body.GetString("Level", level);
+            body.GetString("Sequence", sequence);
+            body.GetInt("Condition", condition);
+            ASSERT_TRUE(sequences.count(sequence)) << sequence;
+            EXPECT_TRUE(FileSystemInstance.Find(level) != nullptr) << level;
+            entries.emplace_back(level, condition);
+        }
+    }
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], std::make_pair(std::string("level0101.lvl"), 0));
+    EXPECT_EQ(entries[1], std::make_pair(std::string("level0106.lvl"), 1));
+    EXPECT_EQ(sequences["intro"].size(), 3u);
+    for (const auto& sequence : sequences)
+        for (const std::string& page : sequence.second)
+            EXPECT_TRUE(FileSystemInstance.Find(page) != nullptr) << page;
+}
+
+// Captions are the level texts "<level>_Comics<page>" of the packed string table.
+TEST_F(SceneContentTest, EveryComicsPageHasACaption) {
+    std::u16string wide;
+    ASSERT_TRUE(FileSystemInstance.ReadWideText("comics.txt", wide, false));
+    std::vector<StringTableEntry> entries;
+    ParseStringTable(wide, entries);
+    std::set<std::string> keys;
+    for (const auto& entry : entries) keys.insert(entry.first);
+    for (int page = 1; page <= 3; ++page) EXPECT_TRUE(keys.count("level0101_Comics" + std::to_string(page)));
+    for (int page = 1; page <= 2; ++page) EXPECT_TRUE(keys.count("level0106_Comics" + std::to_string(page)));
+    EXPECT_FALSE(keys.count("level0101_Comics4"));
+}
+
+// Shipped switched off: with "Enabled" set the game would play by itself after loading.
+TEST_F(SceneContentTest, AutomaticTestsShipSwitchedOffWithPlayableCases) {
+    std::string text;
+    ASSERT_TRUE(FileSystemInstance.ReadText("autotests.desc", text, false));
+    DescFile doc(text);
+    int enabled = -1;
+    ASSERT_TRUE(doc.GetInt("Enabled", enabled));
+    EXPECT_EQ(enabled, 0);
+    ASSERT_TRUE(LoadLevelPacks("levelpacks.desc"));
+    int cases = 0;
+    for (const DescPair& block : doc.Blocks()) {
+        if (block.first != "<AutoTest>") continue;
+        DescFile body(block.second);
+        std::string pack;
+        int level = -1, runs = 0;
+        body.GetString("Pack", pack);
+        body.GetInt("Level", level);
+        body.GetInt("Runs", runs);
+        const LevelPack* found = FindLevelPack(pack);
+        ASSERT_NE(found, nullptr) << pack;
+        EXPECT_TRUE(FileSystemInstance.Find(found->LevelPath(level)) != nullptr) << level;
+        EXPECT_GT(runs, 0);
+        ++cases;
+    }
+    EXPECT_GE(cases, 1);
+}
+
+// The floor templates share one frame and join top to bottom, so the floors stack without gaps.
+TEST_F(SceneContentTest, MapFloorsJoinAndDoorsLieInsideTheirFloor) {
+    std::vector<GUIControl> controls = Layout("map.desc");
+    auto find = [&controls](const std::string& name) -> const GUIControl* {
+        for (const GUIControl& c : controls)
+            if (c.Name == name) return &c;
+        return nullptr;
+    };
+    for (int t = 0; t <= 4; ++t) {
+        std::string floor = "floor" + std::to_string(t);
+        const GUIControl* frame = find(floor);
+        ASSERT_NE(frame, nullptr) << floor;
+        const GUIControl* top = find("rect_" + floor + "_top");
+        const GUIControl* bottom = find("rect_" + floor + "_bottom");
+        ASSERT_TRUE(top && bottom) << floor;
+        EXPECT_LT(top->rect.GetCenter().y, bottom->rect.GetCenter().y) << floor;
+        for (int n = 1; n <= 6; ++n) {
+            const GUIControl* door = find(floor + "_door" + std::to_string(n) + "_open");
+            ASSERT_NE(door, nullptr);
+            EXPECT_GE(door->rect.x1, frame->rect.x1);
+            EXPECT_LE(door->rect.x2, frame->rect.x2);
+            EXPECT_GE(door->rect.y1, frame->rect.y1);
+            EXPECT_LE(door->rect.y2, frame->rect.y2);
+        }
+    }
+}
+
+// Text lines and picture lines of the credits; a picture line must name a packed image.
+TEST_F(SceneContentTest, CreditsPictureLinesNameImages) {
+    std::u16string wide;
+    ASSERT_TRUE(FileSystemInstance.ReadWideText("credits.txt", wide, false));
+    ASSERT_FALSE(wide.empty());
+    EXPECT_EQ(wide.back(), u'\n');  // the last line shows only when it ends with a line feed
+    std::string text = WideToUtf8(wide);
+    std::string first = text.substr(0, text.find('\n'));
+    EXPECT_EQ(first, "title_logo.png");
+    EXPECT_TRUE(FileSystemInstance.Find(first) != nullptr);
+}
+
+}  // namespace
