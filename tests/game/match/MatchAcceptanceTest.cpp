@@ -469,3 +469,80 @@ TEST_F(Acceptance, ALevelWithoutRefillAndWithoutAChainIsPlayedOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two jitter draws per bolt, three bolts per line, for rows and columns only; diagonals draw nothing.
+TEST_F(Acceptance, LightningLinesDrawTheirJitterInOrder) {
+    Start(ScoreKeys);
+    const struct {
+        std::vector<int> types;
+        int draws;
+    } table[] = {{{LineFX::Row}, 6},
+                 {{LineFX::Column}, 6},
+                 {{LineFX::Diagonal, LineFX::AntiDiagonal}, 0},
+                 {{LineFX::Row, LineFX::Column, LineFX::Diagonal}, 12}};
+    for (const auto& row : table) {
+        field->LineEffects.clear();
+        for (int type : row.types) {
+            CellList cells;
+            if (type == LineFX::Row) field->CollectRow(3, cells);
+            if (type == LineFX::Column) field->CollectColumn(5, cells);
+            if (type == LineFX::Diagonal) field->CollectDiagonal(3, 5, cells);
+            if (type == LineFX::AntiDiagonal) field->CollectAntiDiagonal(3, 5, cells);
+            field->LineEffects.push_back(LineFX{cells, CellPos(3, 5), type});
+        }
+        SetRandState(77);
+        field->SpawnLineFX();
+        uint32_t after = GetRandState();
+        SetRandState(77);
+        for (int i = 0; i < row.draws; ++i) Rand();
+        EXPECT_EQ(after, GetRandState()) << row.draws;
+        EXPECT_TRUE(field->LineEffects.empty());
+    }
+}
+
+// A "0" token draws its colour before a bonus draws the chip's clock phase.
+TEST_F(Acceptance, ARandomBonusChipDrawsItsColourFirst) {
+    LevelInstance.Subset = {"r", "g", "b"};
+    LevelInstance.RandomWeights = {1, 1, 2};
+    LevelInstance.Normalize();
+    for (uint32_t i = 1; i <= 20; ++i) {
+        uint32_t seed = i * 2654435761u;
+        SetRandState(seed);
+        int draw = Rand() % 1000;
+        float clock = static_cast<float>(Rand()) * 3000.0f / 32767.0f;
+        SetRandState(seed);
+        FieldCell cell;
+        cell.Parse("0p");
+        EXPECT_EQ(cell.Kind, draw < 250 ? 0 : draw < 500 ? 1 : 2) << seed;
+        EXPECT_FLOAT_EQ(cell.Clock, clock) << seed;
+        EXPECT_EQ(cell.Bonus, BonusType::Fireball3x3);
+    }
+}
+
+// The end bonus of a TileLayers level: the lightning kind, the coin, then the kind it lands on.
+TEST_F(Acceptance, EndBonusStepsDrawLightningKindCoinAndKind) {
+    Start("Mode = 1\nSubset = a, b, c\nRandom = 1, 1, 1\nFullMoves = 40");
+    Gameplay.LightningBonus.list = {1};
+    Gameplay.BombBonus.list = {6};
+    int lightnings = 0, fireballs = 0;
+    for (uint32_t i = 1; i <= 30; ++i) {
+        uint32_t seed = i * 2654435761u;
+        SetRandState(seed);
+        bool lightning = RandomLightningType() != 0 && Rand() % 2 > 0;
+        int type = lightning ? RandomLightningType() : RandomFireballType();
+        (lightning ? lightnings : fireballs)++;
+        flightHooks.flights.clear();
+        DropBonusFlights(field.get());
+        SetRandState(seed);
+        field->SetState(FieldState::EndBonus);
+        ASSERT_EQ(flightHooks.flights.size(), 1u) << seed;
+        EXPECT_EQ(flightHooks.flights[0].payload, type) << seed;
+    }
+    EXPECT_GT(lightnings, 0);
+    EXPECT_GT(fireballs, 0);
+    EXPECT_EQ(LevelInstance.MovesUsed, 30);
+}
+
+}  // namespace
