@@ -546,3 +546,56 @@ TEST_F(Acceptance, EndBonusStepsDrawLightningKindCoinAndKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Time running out in Play enters Fall without a new chain; its bonus creation reads the last
+// chain's values, which are still held.
+TEST_F(Acceptance, TimeRunningOutInPlayFallsWithTheLastChainsValues) {
+    Start("Mode = 0\nSubset = a, b, c\nRandom = 1, 1, 1\nFullTime = 30\nCompleteScore = 100000");
+    Gameplay.ScorePerWildcard.list = {4500};
+    LevelInstance.Score = 9500;
+    LevelInstance.LastChainScore = 5500;
+    field->SetState(FieldState::Play);
+    field->entries.clear();
+    field->Update(16.0f);
+    EXPECT_EQ(field->State, FieldState::Play) << "time is left";
+    LevelInstance.TimeUsed = 30.0f;
+    field->Update(16.0f);
+    EXPECT_EQ(field->State, FieldState::Fall);
+    EXPECT_EQ(LevelInstance.MovesUsed, 0);
+    EXPECT_EQ(Payloads(), (std::vector<int>{BonusType::MakeWildcard, BonusType::MakeWildcard}));
+}
+
+// A pick one past the end of the list skips the move; the automatic player tries again next frame.
+TEST_F(Acceptance, ASkippedAutomaticMoveIsTriedAgainAtOnce) {
+    AutoTestEnabled = true;
+    CurrentField = nullptr;
+    field.reset();
+    std::vector<std::string> rows(8, "- - - - - - - -");
+    rows[0] = "1 1 1 - 2 2 2 -";
+    int runsWithSkips = 0;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SetRandState(seed * 2654435761u);
+        ASSERT_TRUE(
+            LoadLevelFromText("auto.lvl", LevelText("Subset = a, b\nRandom = 1, 1\nFullMoves = 3", rows)));
+        AutoPlayField* autoField = StartAutoPlayLevel(AutoPlaySetup());
+        ASSERT_EQ(autoField->State, FieldState::Play);
+        autoField->HintPoolPercent = 100;  // picks 0, 1 or 2 of two candidates
+        int frame = 0, firstPick = -1, skips = 0;
+        while (autoField->State == FieldState::Play && frame < 200) {
+            StepAutoPlayFrame(16.0f);
+            ++frame;
+            if (autoField->HintIndex != -1 && firstPick < 0) firstPick = frame;
+            if (autoField->State == FieldState::Play && autoField->HintIndex == 2) ++skips;
+        }
+        EXPECT_EQ(autoField->State, FieldState::ResolveChain) << seed;
+        EXPECT_EQ(firstPick, 32) << "the first pick after 500 ms, seed " << seed;
+        EXPECT_EQ(frame - firstPick, skips) << "one pick per frame, seed " << seed;
+        runsWithSkips += skips > 0 ? 1 : 0;
+        EndAutoPlayLevel();
+    }
+    EXPECT_GT(runsWithSkips, 0);
+}
+
+}  // namespace
