@@ -3,6 +3,7 @@
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/EnergyRefillScene.h"
+#include "game/dialogs/SettingsScene.h"
 #include "game/match/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
@@ -68,11 +69,20 @@ void InstallDialogSocialHooks() {
     hooks.registerNotificationHandler = GameNotifications::SetHandler;
     hooks.outscoreScene = &OutscoreSceneInstance;
     hooks.messagesScene = &MessagesSceneInstance;
+    SettingsSceneInstance.scheduleAllNotifications = GameNotifications::ScheduleAll;
     // The energy refill's ask button: the friends to ask, else the ones to invite.
     RefillEnergySceneInstance.prepareAskFriend = [] {
         MessagesSceneInstance.ListMode =
             HasFriendsToAsk() ? RequestListMode::AskFriends : RequestListMode::InviteFriends;
     };
+}
+
+// The progression's level-start step, then the notification of when the energy is full again.
+void (*ProgressLevelStartEnergy)() = nullptr;
+
+void TakeLevelStartEnergy() {
+    if (ProgressLevelStartEnergy) ProgressLevelStartEnergy();
+    GameNotifications::ScheduleEnergyFull();
 }
 
 void InstallEngineHooks() {
@@ -102,6 +112,10 @@ void InstallGameHooks() {
     GameSceneHooks& scene = GameSceneHookTable;
     scene.lowerInterstitialCooldown = [] { GameAdHostInstance.LowerInterstitialCooldown(); };
     scene.updatePlayerLevel = UpdatePlayerLevel;
+    if (scene.takeLevelStartEnergy != TakeLevelStartEnergy) {
+        ProgressLevelStartEnergy = scene.takeLevelStartEnergy;
+        scene.takeLevelStartEnergy = TakeLevelStartEnergy;
+    }
 
     // The ad host keeps its own timers in "settings.txt" from here on.
     SetSettingsAdEntries(&GameAdHostInstance);

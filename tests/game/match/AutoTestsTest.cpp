@@ -19,11 +19,13 @@
 #include "engine/ui/GUIElementList.h"
 #include "game/match/AutoPlayRun.h"
 #include "game/match/AutoTests.h"
+#include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
 #include "game/match/GameEffects.h"
 #include "game/match/GameSceneFieldHooks.h"
 #include "game/match/GameSceneHooks.h"
+#include "game/match/GameTextures.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
 #include "tests/support/TempDir.h"
@@ -153,6 +155,8 @@ protected:
         AutoTestHookTable = AutoTestHooks();
         ResetAutoTests();
         SetWallClockSource(nullptr);
+        ChipSprites::Free();
+        GameTextures::UnloadPackStyle();
         Calls = nullptr;
     }
 
