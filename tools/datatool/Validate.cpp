@@ -311,6 +311,7 @@ int RunValidate(int argc, char** argv) {
     ValidateComics(context);
     ValidateAutoTests(context);
     ValidateSceneTexts(context);
+    ValidateCredits(context);
     ValidateNames(context);
     for (const std::string& error : context.Errors) std::fprintf(stderr, "%s\n", error.c_str());
     if (!context.Errors.empty())

@@ -50,5 +50,6 @@ void ValidateRewards(ValidateContext& context);
 void ValidateComics(ValidateContext& context);
 void ValidateAutoTests(ValidateContext& context);
 void ValidateSceneTexts(ValidateContext& context);
+void ValidateCredits(ValidateContext& context);
 // A scene layout file of the data folder, stored scrambled.
 bool IsLayoutFile(const std::string& name);

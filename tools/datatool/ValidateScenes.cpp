@@ -468,6 +468,21 @@ void ValidateSceneTexts(ValidateContext& context) {
         if (!keys.count(key)) context.Fail("string tables", "the scenes ask for the text \"" + key + "\"");
 }
 
+// "credits.txt": a line naming an image is shown as that picture, so it must be one the game finds.
+void ValidateCredits(ValidateContext& context) {
+    std::string bytes;
+    if (!ReadWholeFile(context.DataDir + "/credits.txt", bytes)) return;
+    std::u16string wide;
+    BytesToWideText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wide, false);
+    std::vector<std::string> lines;
+    SplitLines(WideToUtf8(wide), lines);
+    for (const std::string& line : lines) {
+        std::string ext = GetFileExtension(line);
+        if ((ext == "png" || ext == "jpg") && line.find(' ') == std::string::npos)
+            context.RequireTexture("credits.txt", line);
+    }
+}
+
 bool IsLayoutFile(const std::string& name) {
     for (const char* group : kLayoutGroups)
         for (const std::string& file : GroupFiles(group))
