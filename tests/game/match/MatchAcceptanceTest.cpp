@@ -599,3 +599,89 @@ TEST_F(Acceptance, ASkippedAutomaticMoveIsTriedAgainAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using S = FieldState;
+
+// The level start of the modes and limits the first table of the state tests leaves out.
+TEST_F(Acceptance, LevelStartsOfTheOtherModesAndLimits) {
+    const struct {
+        int mode;
+        bool timed, tutorial;
+        std::vector<StateEntry> expected;
+    } table[] = {
+        {LevelMode::Collect,
+         false,
+         false,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::Play, 3200}}},
+        {LevelMode::Collect,
+         true,
+         true,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::TutorialStep, 5200}}},
+        {LevelMode::TileLayers,
+         false,
+         false,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::Play, 3200}}},
+        {LevelMode::ClearField,
+         true,
+         false,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::Play, 5200}}},
+        {LevelMode::ClearField,
+         false,
+         true,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::TutorialStep, 3200}}},
+        {LevelMode::Memory,
+         true,
+         false,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::ShowField, 5200}}},
+    };
+    for (const auto& row : table) {
+        SetUp();
+        std::string keys = "Mode = " + std::to_string(row.mode) +
+                           "\nSubset = a, b, c\nRandom = 1, 1, 1\nCompleteScore = 100\nChipsToCut = 50";
+        keys += row.timed ? "\nFullTime = 60" : "\nFullMoves = 10";
+        if (row.tutorial) keys += "\nTutorial1 = -1 -1";
+        Start(keys);
+        LevelInstance.Restart();
+        Run(8000.0f);
+        EXPECT_EQ(field->entries, row.expected)
+            << row.mode << (row.timed ? " timed" : "") << (row.tutorial ? " tutorial" : "");
+        TearDown();
+    }
+}
+
+class TwinkleHooks : public FlightHooks {
+public:
+    void SpawnTwinkle(const FieldCell& cell) override { twinkles.push_back(CurrentField->PosOf(&cell)); }
+    std::vector<CellPos> twinkles;
+};
+
+// The idle shine: a new wait, then up to six cells drawn until a suitable one.
+TEST_F(Acceptance, TheIdleTwinkleDrawsUpToSixCells) {
+    TwinkleHooks twinkle;
+    SetFieldHooks(&twinkle);
+    const struct {
+        bool holes;
+        int draws;
+        size_t shown;
+    } table[] = {{false, 1 + 2, 1}, {true, 1 + 12, 0}};
+    for (const auto& row : table) {
+        for (auto& cells : field->Cells)
+            for (FieldCell& cell : cells) cell.Kind = row.holes ? ChipKind::NoCell : 0;
+        twinkle.twinkles.clear();
+        field->TwinkleTimer = 10.0f;
+        SetRandState(99);
+        field->UpdateIdleTwinkle(16.0f);
+        uint32_t after = GetRandState();
+        SetRandState(99);
+        float wait = 500.0f + Rand() * 1000.0f / 32767.0f;
+        for (int i = 1; i < row.draws; ++i) Rand();
+        EXPECT_EQ(after, GetRandState()) << row.draws;
+        EXPECT_FLOAT_EQ(field->TwinkleTimer, wait);
+        EXPECT_EQ(twinkle.twinkles.size(), row.shown);
+    }
+    SetFieldHooks(&flightHooks);
+}
+
+}  // namespace
