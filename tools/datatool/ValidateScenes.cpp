@@ -333,6 +333,8 @@ const std::set<std::string>& FileControls(ValidateContext& context,
         control.GetString("Name", name);
         names.insert(name);
         if (control.GetString("Texture", texture)) context.RequireTexture(file + " " + name, texture);
+        if (texture.find("ls_") != std::string::npos || texture.find("res_") != std::string::npos)
+            context.Fail(file, name + ": the texture name \"" + texture + "\" would stay loaded for ever");
         std::vector<float> rect;
         if (!control.GetFloatList("Rect", rect) || rect.size() != 4)
             context.Fail(file, name + ": \"Rect\" needs four numbers");
