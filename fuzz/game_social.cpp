@@ -1,5 +1,6 @@
 // The social side's outside input: "players.txt" (UTF-16, scrambled, read from a save folder) and the
-// network's JSON replies. The first byte picks the reader, the rest is the file or the reply. What
+// network's JSON replies. The first byte picks the reader, the rest is the file (its units, or UTF-8
+// text to widen, which mutates more readily) or the reply. What
 // the players then hold is saved and read again: the second read must give what the first gave.
 #include <unistd.h>
 #include <cstddef>
@@ -122,9 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     InitFolders();
     ResetState();
-    const int picked = data[0] % 5;
+    const int picked = data[0] % 6;
     const std::string reply(reinterpret_cast<const char*>(data) + 1, size - 1);
-    WritePlayersFile(picked == 0 ? UnitsOf(data + 1, size - 1) : FixedPlayers);
+    if (picked == 0)
+        WritePlayersFile(UnitsOf(data + 1, size - 1));
+    else if (picked == 5)
+        WritePlayersFile(Utf8ToWide(reply));
+    else
+        WritePlayersFile(FixedPlayers);
     LoadPlayers();
     switch (picked) {
         case 1:
