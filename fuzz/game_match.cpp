@@ -1,13 +1,13 @@
 // A level played by the automatic player from files read as the game reads them: the first byte
 // picks which of ".lvl", "gameplay.desc" and "obstacles.desc" comes from the rest of the input (stored
 // scrambled, as the build writes them); the other two are small fixed files.
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Random.h"
+#include "fuzz/GameFolders.h"
 #include "game/match/AutoPlayRun.h"
 #include "game/match/Field.h"
 #include "game/match/GameplayParams.h"
@@ -37,25 +37,15 @@ const char* const FixedLevel =
 constexpr int Frames = 1200;
 constexpr float FrameMs = 50.0f;
 
-void InitFolders() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string root = base + "/fuzz_game_match." + std::to_string(getpid());
-    CreateFolder(root + "/data");
-    CreateFolder(root + "/save");
-    FileSystemInstance.Init(root + "/data", root + "/save");
+void InitRun() {
+    InitFuzzFolders("game_match");
     AutoTestEnabled = true;
 }
 
-void WriteScrambled(const std::string& name, std::string text) {
-    ScrambleText(text);
-    FileSystemInstance.GetSaveRoot().WriteFile(name, reinterpret_cast<const uint8_t*>(text.data()),
-                                               text.size());
-}
-
 void Play() {
+    // The map's quick read of the mode and limits first, as the map reads every level.
+    Level modes;
+    modes.ReadModeFromFile("fuzz.lvl");
     if (!LoadLevel("fuzz.lvl")) return;
     StartAutoPlayLevel(AutoPlaySetup());
     for (int frame = 0; frame < Frames && !IsAutoPlayDone(); ++frame) StepAutoPlayFrame(FrameMs);
@@ -66,12 +56,12 @@ void Play() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    InitFolders();
+    InitRun();
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const int picked = data[0] % 3;
-    WriteScrambled("fuzz.lvl", picked == 0 ? text : FixedLevel);
-    WriteScrambled("gameplay.desc", picked == 1 ? text : " ");
-    WriteScrambled("obstacles.desc", picked == 2 ? text : FixedObstacles);
+    WriteScrambledFile("fuzz.lvl", picked == 0 ? text : FixedLevel);
+    WriteScrambledFile("gameplay.desc", picked == 1 ? text : "");
+    WriteScrambledFile("obstacles.desc", picked == 2 ? text : FixedObstacles);
     LevelInstance = Level();
     GameplayParams::SetDefaults();
     DestroyObstacleDescs();

@@ -1,7 +1,6 @@
 // The player's save files and the level-pack tables, read from a save folder as the game reads them.
 // The first byte picks the file, the rest is its text (stored scrambled, as the game writes it).
 // A save file is then written and read again: the second read must give what the first gave.
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/FileSystem.h"
+#include "fuzz/GameFolders.h"
 #include "game/match/GameplayParams.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/LevelPackProgress.h"
@@ -43,23 +43,9 @@ void ResetState() {
     ads.InterstitialCooldownLevels = 2;
 }
 
-// A save folder on a memory file system when there is one: every write is synced.
-void InitFolders() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string root = base + "/fuzz_game_progress." + std::to_string(getpid());
-    CreateFolder(root + "/data");
-    CreateFolder(root + "/save");
-    FileSystemInstance.Init(root + "/data", root + "/save");
+void InitRun() {
+    InitFuzzFolders("game_progress");
     SetWallClockSource(FixedClock);
-}
-
-void WriteScrambled(const std::string& name, std::string text) {
-    ScrambleText(text);
-    FileSystemInstance.GetSaveRoot().WriteFile(name, reinterpret_cast<const uint8_t*>(text.data()),
-                                               text.size());
 }
 
 void Add(std::string& out, int64_t value) {
@@ -186,45 +172,45 @@ void ReadLevelPacks() {
 // Every file read here, as each input starts: packs as above, the others blank.
 void ResetFiles() {
     for (const char* name : {"settings.txt", "statistics.txt", "sessions.txt", "scores.txt", "level01.m"})
-        WriteScrambled(name, " ");
-    WriteScrambled("levelpacks.desc", FixedPacks);
+        WriteScrambledFile(name, "");
+    WriteScrambledFile("levelpacks.desc", FixedPacks);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    InitFolders();
+    InitRun();
     ResetState();
     ResetFiles();
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 6) {
         case 0:
-            WriteScrambled("settings.txt", text);
+            WriteScrambledFile("settings.txt", text);
             CheckRoundTrip("settings.txt", LoadSettingsAsAtStart, SaveSettings, SettingsValues);
             break;
         case 1:
-            WriteScrambled("statistics.txt", text);
+            WriteScrambledFile("statistics.txt", text);
             CheckRoundTrip(
                 "statistics.txt", LoadStatistics, [] { return SaveStatisticsTo("statistics.txt"); },
                 StatisticsValues);
             break;
         case 2:
-            WriteScrambled("sessions.txt", text);
+            WriteScrambledFile("sessions.txt", text);
             CheckRoundTrip(
                 "sessions.txt", LoadStatistics,
                 [] { return StatisticsInstance.SaveSessions("sessions.txt"); }, SessionsValues);
             break;
         case 3:
-            WriteScrambled("scores.txt", text);
+            WriteScrambledFile("scores.txt", text);
             CheckRoundTrip("scores.txt", LoadScores, SaveScores, ScoresValues);
             break;
         case 4:
-            WriteScrambled("levelpacks.desc", text);
+            WriteScrambledFile("levelpacks.desc", text);
             ReadLevelPacks();
             break;
         default:
-            WriteScrambled("level01.m", text);
+            WriteScrambledFile("level01.m", text);
             ReadLevelPacks();
             break;
     }

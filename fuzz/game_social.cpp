@@ -1,8 +1,7 @@
-// The social side's outside input: "players.txt" (UTF-16, scrambled, read from a save folder) and the
-// network's JSON replies. The first byte picks the reader, the rest is the file (its units, or UTF-8
-// text to widen, which mutates more readily) or the reply. What
-// the players then hold is saved and read again: the second read must give what the first gave.
-#include <unistd.h>
+// The social side's outside input: "players.txt" (UTF-16, scrambled, read from a save folder) and
+// the network's JSON replies. The first byte picks the reader, the rest is the file (its units, or
+// UTF-8 text to widen, which mutates more readily) or the reply. What the players then hold is
+// saved and read again: the second read must give what the first gave.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringUtils.h"
+#include "fuzz/GameFolders.h"
 #include "game/match/GameplayParams.h"
 #include "game/progress/Settings.h"
 #include "game/progress/Statistics.h"
@@ -31,15 +31,8 @@ WallTime FixedClock() {
     return {1700000000, 0};
 }
 
-void InitFolders() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string root = base + "/fuzz_game_social." + std::to_string(getpid());
-    CreateFolder(root + "/data");
-    CreateFolder(root + "/save");
-    FileSystemInstance.Init(root + "/data", root + "/save");
+void InitRun() {
+    InitFuzzFolders("game_social");
     SetWallClockSource(FixedClock);
 }
 
@@ -121,7 +114,7 @@ void AcceptRequests() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    InitFolders();
+    InitRun();
     ResetState();
     const int picked = data[0] % 6;
     const std::string reply(reinterpret_cast<const char*>(data) + 1, size - 1);
