@@ -5,6 +5,7 @@
 
 #include "game/match/AutoPlayField.h"
 #include "game/match/BonusFlights.h"
+#include "game/match/ChipSprites.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
 
@@ -55,6 +56,9 @@ AutoPlayField* StartAutoPlayLevel(const AutoPlaySetup& setup) {
     field->HintPoolPercent = setup.hintPoolPercent;
     level.Session.Boosters = AutoPlayBoosters(setup.boosters);
     GameplayParams::ApplyBoosters(level.Session.Boosters);
+    // The game scene binds the bonus overlays here, which draws from the generator: a run without
+    // a scene draws the same numbers, so its report rows are the game's.
+    ChipSprites::BindBonusVariants();
     level.FillField();
     level.Restart();
     field->SwitchOffTutorials();
@@ -76,6 +80,8 @@ bool IsAutoPlayDone() {
 }
 
 void EndAutoPlayLevel() {
+    // As the scene's release unloads the overlays (and draws again).
+    ChipSprites::UnloadBonusVariants();
     delete CurrentField;
     CurrentField = nullptr;
 }

@@ -65,7 +65,8 @@ bool AutoTest::SaveResults() const {
     // The name comes from the file: the registry refuses anything that is not a plain file name.
     std::string name = AutoTestReportName(Pack, Level, ReadWallClock().seconds);
     if (FileSystemInstance.GetSaveRoot().WriteTextFile(name, text, false)) return true;
-    DebugLog("autotests: could not write the report %s\n", name.c_str());
+    // The name is not repeated: it may hold anything the file held.
+    DebugLog("autotests: the report of level %d of a pack could not be written\n", Level);
     return false;
 }
 
@@ -83,12 +84,17 @@ void LoadAutoTests(const std::string& fileName) {
     std::string text;
     if (!FileSystemInstance.ReadText(fileName, text, false)) return;
     DescFile document(text);
-    std::string enabled;
-    if (document.GetString("Enabled", enabled)) ParseBool(enabled, AutoTestEnabled);
+    bool enabled = false;
+    std::string value;
+    if (document.GetString("Enabled", value)) ParseBool(value, enabled);
     std::string tag;
     DescFile section;
     while (document.NextBlock(tag, section))
         if (tag == AutoTestTag) AutoTests.emplace_back(section);
+    // Without a case the start scene would have nothing to run and the game would never start.
+    if (enabled && AutoTests.empty())
+        DebugLog("autotests: %s is enabled but holds no case\n", fileName.c_str());
+    AutoTestEnabled = enabled && !AutoTests.empty();
 }
 
 void ResetAutoTests() {

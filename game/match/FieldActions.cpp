@@ -10,6 +10,12 @@ bool IsBuyable(int action) {
            (action >= InGameAction::SHOW_FIELD && action <= InGameAction::ADD_FIREBALL);
 }
 
+// The level's fireball list may name no fireball kind (or its index lies outside the list).
+bool HasFireballKind() {
+    int value = Gameplay.BombBonus.ValueOr(0);
+    return value >= BonusType::Fireball3x3 && value <= BonusType::Fireball5x5;
+}
+
 }  // namespace
 
 void Field::CheckActionTutorial() {
@@ -35,6 +41,8 @@ void Field::UseInGameAction(int action, const CellPos& pos) {
         ((ActionTutorialStage == 0 || ActionTutorialStage == 1) && action == InGameAction::ADD_FIREBALL) ||
         (ActionTutorialStage == 2 && action == InGameAction::DETONATE))
         price = 0;
+    // A fireball without a kind puts nothing on the chip: nothing to pay for.
+    if (action == InGameAction::ADD_FIREBALL && !HasFireballKind()) price = 0;
     ApplyInGameAction(action, pos, price == 0);
     LevelInstance.Session.InGameActions.push_back(action);
     FieldHooks& hooks = GetFieldHooks();

@@ -198,6 +198,12 @@ void Field::EnterPlay() {
     RecomputeMoves();
     IdleTime = 0.0f;
     CheckNoMoves(true);
+    // A level that does not refill and offers no chain cannot be played on: it is played out, as
+    // when a moving obstacle takes its last chain.
+    if (State == FieldState::Play && Candidates.empty() && IsClearFieldOrMemory()) {
+        EnterState(FieldState::Fall, StateDuration(FieldState::Fall));
+        return;
+    }
     // Entering NoMoves above may already have left Play (a failed shuffle ends the level).
     if (State == FieldState::Play) CheckActionTutorial();
 }

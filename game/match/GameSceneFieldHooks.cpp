@@ -1,28 +1,36 @@
 #include "game/match/GameSceneFieldHooks.h"
 
+#include "game/match/AutoTests.h"
+#include "game/match/Field.h"
 #include "game/match/GameScene.h"
 
 namespace {
 
 GameSceneFieldHooks SceneHooks;
 
+// The scene that plays the level: its layout places the glows and stars.
+GameScene& PlayingScene() {
+    if (AutoTestEnabled) return RunAutoTestSceneInstance;
+    return GameSceneInstance;
+}
+
 PointF ControlCentre(const char* name) {
-    GUIControl* control = GameSceneInstance.FindControl(name);
+    GUIControl* control = PlayingScene().FindControl(name);
     return control ? control->GetRect().GetCenter() : PointF();
 }
 
 }  // namespace
 
 void GameSceneFieldHooks::ReleaseActionToggle() {
-    GameSceneInstance.ReleaseActionToggle(InGameAction::None);
+    PlayingScene().ReleaseActionToggle(InGameAction::None);
 }
 
 void GameSceneFieldHooks::SetWildcardBar(float from, float to, float timeLeftMs, float durationMs) {
-    GameSceneInstance.WildcardBarAnimation = {from, to, timeLeftMs, durationMs};
+    PlayingScene().WildcardBarAnimation = {from, to, timeLeftMs, durationMs};
 }
 
 void GameSceneFieldHooks::SetFireballBar(float from, float to, float timeLeftMs, float durationMs) {
-    GameSceneInstance.FireballBarAnimation = {from, to, timeLeftMs, durationMs};
+    PlayingScene().FireballBarAnimation = {from, to, timeLeftMs, durationMs};
 }
 
 PointF GameSceneFieldHooks::BombGlowCentre() {
@@ -35,7 +43,7 @@ PointF GameSceneFieldHooks::WildcardGlowCentre() {
 
 PointF GameSceneFieldHooks::StarMarkPosition(int star) {
     if (star < 1 || star > 3) return PointF();
-    return GameSceneInstance.StarMarkPositions[star - 1];
+    return PlayingScene().StarMarkPositions[star - 1];
 }
 
 void InstallGameSceneFieldHooks() {

@@ -2,46 +2,246 @@
 
 #include <algorithm>
 
-#include "game/match/GameplayParams.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/core/StringTable.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/platform/Frame.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GUIElementList.h"
+#include "game/dialogs/AchievementListScene.h"
+#include "game/dialogs/ComicsScene.h"
+#include "game/dialogs/DialogScene.h"
+#include "game/dialogs/LevelEndScene.h"
+#include "game/match/GameEffects.h"
+#include "game/match/Level.h"
+#include "game/progress/AchievementRegistry.h"
+#include "game/progress/LevelPack.h"
+#include "game/progress/Scores.h"
 #include "game/progress/Settings.h"
+#include "game/progress/Statistics.h"
+#include "game/social/GameFacebook.h"
+#include "game/social/GameNotifications.h"
+#include "game/social/Player.h"
 
-bool HasRemotePushTimer(const std::string& id) {
-    return std::any_of(RemotePushTimers.begin(), RemotePushTimers.end(),
-                       [&id](const GameTimerAndId& timer) { return timer.Id == id; });
+OutscoreScene OutscoreSceneInstance;
+
+namespace {
+
+const float FirstEffectMs = 1000.0f;
+const float EffectMs = 2000.0f;
+
+PointF Scaled(PointF from, PointF to, float k) {
+    return PointF(from.x + (from.x - to.x) * k, from.y + (from.y - to.y) * k);
 }
 
-bool ExpireRemotePushTimers() {
-    const int64_t cooldown = int64_t(Gameplay.RemotePushCooldown * 3600.0f);
-    bool removed = false;
-    for (size_t i = RemotePushTimers.size(); i-- > 0;) {
-        GameTimerAndId& timer = RemotePushTimers[i];
-        timer.Tick();
-        if (timer.start.seconds + cooldown - timer.now.seconds > 0) continue;
-        RemotePushTimers.erase(RemotePushTimers.begin() + long(i));
-        removed = true;
+RectF Shifted(const RectF& rect, PointF by) {
+    return RectF(rect.x1 + by.x, rect.y1 + by.y, rect.x2 + by.x, rect.y2 + by.y);
+}
+
+Player* UserRecord() {
+    if (Player* user = FindFriend(UserId())) return user;
+    return FindFriend(OfflinePlayerId);
+}
+
+std::string CurrentLevelPath() {
+    return LevelPackPath(CurrentPackIndex, CurrentLevelNumber);
+}
+
+Texture* AvatarOf(Player* player) {
+    if (player && !player->Avatar) player->Avatar = FindTexture(player->Id + ".jpg");
+    if (player && player->Avatar) return player->Avatar;
+    return FindTexture("avatar.png");
+}
+
+}  // namespace
+
+OutscoreScene::OutscoreScene() {
+    layout.groups = {"common", "outscore"};
+}
+
+void OutscoreScene::Init() {
+    PlaySound("scene_outscore.ogg");
+    StopMusic();
+    PlayMusic(2500.0f, "music_menu.ogg");
+    Resume();
+}
+
+void OutscoreScene::BuildRanking() {
+    std::vector<std::pair<std::string, int>> scores;
+    Scores::FriendsOnLevel(CurrentLevelPath(), scores);
+    ranking.clear();
+    for (const auto& entry : scores)
+        if (Player* player = FindFriend(entry.first)) ranking.emplace_back(player, entry.second);
+    Player* user = UserRecord();
+    bool userListed = false;
+    for (auto& pair : ranking) {
+        if (pair.first != user) continue;
+        pair.second = userRowScore;
+        userListed = true;
     }
-    return removed;
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [](const std::pair<Player*, int>& a, const std::pair<Player*, int>& b) {
+                         return a.second > b.second;
+                     });
+    // One row for the user: a listed user already has it.
+    if (userRowScore == 0 && user && !userListed) ranking.emplace_back(user, 0);
 }
 
-int AddRemotePushTimers(std::vector<std::string>& ids) {
-    const bool expired = ExpireRemotePushTimers();
-    std::vector<std::string> remaining;
-    for (const std::string& id : ids)
-        if (!HasRemotePushTimer(id) && std::find(remaining.begin(), remaining.end(), id) == remaining.end())
-            remaining.push_back(id);
-    ids.swap(remaining);
-    for (const std::string& id : ids) {
-        GameTimerAndId timer;
-        timer.Id = id;
-        timer.Tick();
-        timer.start = timer.now;
-        // Only plain ids are kept: they are written into "settings.txt".
-        AppendRemotePushTimer(timer);
+void OutscoreScene::CollectPassedFriends(std::vector<std::string>& ids) {
+    ids.clear();
+    Player* user = UserRecord();
+    walkIndex = 0;
+    passedCount = 0;
+    for (; walkIndex < int(ranking.size()); ++walkIndex) {
+        const auto& pair = ranking[size_t(walkIndex)];
+        if (pair.first == user) break;
+        if (pair.second > userLevelScore) continue;
+        ids.push_back(pair.first->Id);
+        ++passedCount;
     }
-    if (expired || !ids.empty()) SaveSettings();
-    return int(ids.size());
 }
 
-void FreeRemotePushTimers() {
-    RemotePushTimers.clear();
+void OutscoreScene::Resume() {
+    BuildRanking();
+    userLevelScore = LevelInstance.Score;
+    std::vector<std::string> ids;
+    CollectPassedFriends(ids);
+    const int levelIndex = CurrentLevelNumber - 1;
+    GameFacebookInstance.PostOutscore(CurrentPackIndex, levelIndex, passedCount);
+    pushText.clear();
+    if (AddRemotePushTimers(ids) > 0)
+        pushText =
+            GameNotifications::MakeOutscoreText(GlobalLevelNumber(GetLevelPack(CurrentPackIndex), levelIndex))
+                .Text;
+    StatisticsInstance.OutscoredFriends = AddClamped(StatisticsInstance.OutscoredFriends, passedCount);
+    AchievementsOnOutscored();
+    SaveStatisticsTo("statistics.txt");
+    Relayout();
+    moveCountdown = MoveMs;
+    effectCountdown = -1.0f;
+    controlsCreated = true;
+}
+
+void OutscoreScene::Suspend() {
+    GUIElementList::DeleteAll();
+    closeButton = nullptr;
+    controlsCreated = false;
+}
+
+void OutscoreScene::Update() {
+    if (moveCountdown >= 0.0f) {
+        moveCountdown -= FrameTimeMs;
+        if (moveCountdown < 0.0f) {
+            PlaySound("scene_outscore_shine.ogg");
+            effectCountdown = FirstEffectMs;
+            return;
+        }
+    }
+    if (effectCountdown < 0.0f) return;
+    effectCountdown -= FrameTimeMs;
+    if (effectCountdown >= 0.0f) return;
+    ShowFireworksInRect(ControlRect(*this, "rect_clip"));
+    effectCountdown = EffectMs;
+    PlaySound("fireworks" + std::to_string(fireworksCount % 4 + 1) + ".ogg");
+    ++fireworksCount;
+}
+
+void OutscoreScene::LoadLayout(bool noBind) {
+    CenteredLayout(*this, noBind, "common_mount", false);
+}
+
+void OutscoreScene::CreateControls() {
+    anchor1 = ControlRect(*this, "rect_player1").GetCenter();
+    anchor2 = ControlRect(*this, "rect_player2").GetCenter();
+    const RectF clip = ControlRect(*this, "rect_clip");
+    clipLeft = clip.LeftMiddle();
+    clipRight = PointF(clip.x2, (clip.y1 + clip.y2) * 0.5f);
+    closeButton = PlaceDialogButton(*this, closeButton, "button_close", "button_close_hl", !controlsCreated);
+    BuildPath();
+}
+
+void OutscoreScene::BuildPath() {
+    userPath.SetPath({anchor2, clipRight, anchor1});
+    friendPaths.assign(size_t(passedCount), BezierSpline());
+    for (int n = 0; n < passedCount; ++n) {
+        std::vector<PointF> points;
+        for (int k = n; k >= 0; --k) points.push_back(Scaled(anchor1, anchor2, float(k)));
+        points.push_back(clipLeft);
+        for (int d = 0; d <= passedCount - n - 1; ++d)
+            points.push_back(Scaled(anchor2, anchor1, 1.2f * float(d)));
+        friendPaths[size_t(n)].SetPath(points);
+    }
+}
+
+void OutscoreScene::DrawPlayerRow(int rank, const std::pair<Player*, int>& pair, PointF position, bool isUser,
+                                  float t) {
+    GUIControl* mount = FindControl("avatar_mount");
+    if (!mount) return;
+    const PointF centre = mount->GetRect().GetCenter();
+    const PointF shift(position.x - centre.x, position.y - centre.y);
+    DrawTextureOn(mount->GetTexture(), Shifted(mount->GetRect(), shift));
+    DrawTextureOn(AvatarOf(pair.first), Shifted(ControlRect(*this, "rect_avatar"), shift));
+    auto text = [this, shift](const std::u16string& value, const char* rectName) {
+        const RectF rect = Shifted(ControlRect(*this, rectName), shift);
+        DrawTextCentred(value, rect, FitScale(value, rect));
+    };
+    text(NumberText(rank), "rect_position");
+    text(pair.first ? pair.first->FirstName : std::u16string(), "rect_name");
+    int score = pair.second;
+    if (isUser && moveCountdown >= 0.0f)
+        score += int(float(userLevelScore - pair.second) * std::min(t, 1.0f));
+    text(NumberText(score), "rect_score");
+    DrawControlTextureOn(*this, isUser ? "arrow_up" : "arrow_down",
+                         Shifted(ControlRect(*this, "rect_arrow"), shift));
+}
+
+void OutscoreScene::DrawOverlay() {
+    DrawControl(*this, "common_mount");
+    UseDialogFont(0);
+    const int w = walkIndex;
+    const int count = int(ranking.size());
+    if (moveCountdown >= 0.0f) {
+        const float t = 1.0f - moveCountdown / MoveMs;
+        ChangeScissor(ControlRect(*this, "rect_clip"));
+        if (w < count) DrawPlayerRow(w + 1, ranking[size_t(w)], userPath.Evaluate(t), true, t);
+        for (int n = 0; n < int(friendPaths.size()); ++n) {
+            const int index = w - n - 1;
+            if (index >= 0 && index < count)
+                DrawPlayerRow(w - n, ranking[size_t(index)], friendPaths[size_t(n)].Evaluate(t), false, t);
+        }
+        RestoreScissor();
+    } else {
+        if (Texture* mount = FindTexture("outscore_mount.png")) {
+            SetTexture(mount);
+            DrawRotatedRect(ControlRect(*this, "rect_outscore_mount"), moveCountdown * -0.01f,
+                            RectF(0.0f, 0.0f, 1.0f, 1.0f), WhiteColor);
+        }
+        int i = 0;
+        while (i < count && ranking[size_t(i)].second >= userLevelScore) ++i;
+        Player* user = UserRecord();
+        if (w < count) DrawPlayerRow(i + 1, ranking[size_t(w)], anchor1, true, 1.0f);
+        if (i < count && ranking[size_t(i)].first != user)
+            DrawPlayerRow(i + 2, ranking[size_t(i)], anchor2, false, 1.0f);
+    }
+    const RectF header = ControlRect(*this, "rect_header");
+    DrawTextCentred(Localize("outscore"), header, GetTextScaleForHeight(header.GetHeight() * 0.45f));
+}
+
+void OutscoreScene::OnMouseUp(float x, float y) {
+    GUIElement* element = GUIElementList::MouseUp(x, y);
+    if (element && element == closeButton) OnBack();
+}
+
+bool OutscoreScene::OnBack() {
+    if (HasPendingAchievement()) {
+        AchievementSceneInstance.AfterLevel = true;
+        AchievementSceneInstance.SwitchTo();
+    } else if (LevelEndWon() && PrepareComics(CurrentLevelPath(), ComicsAfterWin)) {
+        ComicsSceneInstance.SwitchTo();
+    } else {
+        LevelEndSceneInstance.SwitchTo();
+    }
+    return true;
 }

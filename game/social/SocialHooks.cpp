@@ -1,6 +1,9 @@
 #include "game/social/SocialHooks.h"
 
 #include "engine/ui/GameHooks.h"
+#include "game/dialogs/DialogHooks.h"
+#include "game/dialogs/EnergyRefillScene.h"
+#include "game/dialogs/SettingsScene.h"
 #include "game/match/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
@@ -9,8 +12,11 @@
 #include "game/social/GameAdHost.h"
 #include "game/social/GameFacebook.h"
 #include "game/social/GameNotifications.h"
+#include "game/social/MessagesScene.h"
+#include "game/social/OutscoreScene.h"
 #include "game/social/Player.h"
 #include "game/social/SocialRequest.h"
+#include "game/social/SocialRequestControl.h"
 
 namespace {
 
@@ -40,6 +46,45 @@ void UpdatePlayerLevel(const std::string& nextLevel) {
     if (!nextLevel.empty()) SetPlayerLevel(UserId(), nextLevel);
 }
 
+bool IsKnownFriend(const std::string& id) {
+    return FindFriend(id) || FindInvitableFriend(id);
+}
+
+bool RequestDue(const std::string& id, int requestType, int cooldownSeconds) {
+    const Player* player = FindFriend(id);
+    if (!player) player = FindInvitableFriend(id);
+    if (!player) return false;
+    const GameRequestTimer* timer = player->FindRequestTimer(requestType);
+    return !timer || timer->HasElapsed(cooldownSeconds);
+}
+
+void InstallDialogSocialHooks() {
+    DialogHooks& hooks = DialogHookTable;
+    hooks.isKnownFriend = IsKnownFriend;
+    hooks.requestDue = RequestDue;
+    hooks.sendGameRequest = SendGameRequest;
+    hooks.showInterstitial = [] { GameAdHostInstance.ShowInterstitial(); };
+    hooks.showVideo = [] { GameAdHostInstance.ShowVideo(); };
+    hooks.scheduleNotification = [](int type, int seconds) { GameNotifications::Schedule(type, seconds); };
+    hooks.registerNotificationHandler = GameNotifications::SetHandler;
+    hooks.outscoreScene = &OutscoreSceneInstance;
+    hooks.messagesScene = &MessagesSceneInstance;
+    SettingsSceneInstance.scheduleAllNotifications = GameNotifications::ScheduleAll;
+    // The energy refill's ask button: the friends to ask, else the ones to invite.
+    RefillEnergySceneInstance.prepareAskFriend = [] {
+        MessagesSceneInstance.ListMode =
+            HasFriendsToAsk() ? RequestListMode::AskFriends : RequestListMode::InviteFriends;
+    };
+}
+
+// The progression's level-start step, then the notification of when the energy is full again.
+void (*ProgressLevelStartEnergy)() = nullptr;
+
+void TakeLevelStartEnergy() {
+    if (ProgressLevelStartEnergy) ProgressLevelStartEnergy();
+    GameNotifications::ScheduleEnergyFull();
+}
+
 void InstallEngineHooks() {
     GameHooks& hooks = GameHookTable;
     hooks.updateAds = [](float frameTimeMs) { GameAdHostInstance.Update(frameTimeMs); };
@@ -61,10 +106,16 @@ void InstallGameHooks() {
     map.takeUserLevelChanged = TakeUserLevelChanged;
     map.receivedRequestCount = ReceivedRequestCount;
     map.scheduleReminders = GameNotifications::ScheduleReminders;
+    map.messagesScene = &MessagesSceneInstance;
+    map.pickMessagesStartTab = [] { MessagesSceneInstance.PickStartTab(); };
 
     GameSceneHooks& scene = GameSceneHookTable;
     scene.lowerInterstitialCooldown = [] { GameAdHostInstance.LowerInterstitialCooldown(); };
     scene.updatePlayerLevel = UpdatePlayerLevel;
+    if (scene.takeLevelStartEnergy != TakeLevelStartEnergy) {
+        ProgressLevelStartEnergy = scene.takeLevelStartEnergy;
+        scene.takeLevelStartEnergy = TakeLevelStartEnergy;
+    }
 
     // The ad host keeps its own timers in "settings.txt" from here on.
     SetSettingsAdEntries(&GameAdHostInstance);
@@ -75,4 +126,5 @@ void InstallGameHooks() {
 void InstallSocialHooks() {
     InstallEngineHooks();
     InstallGameHooks();
+    InstallDialogSocialHooks();
 }

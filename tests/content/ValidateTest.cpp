@@ -80,6 +80,22 @@ TEST_F(ValidateTest, EachAuthoringFaultFailsWithItsFile) {
         {"obstacles.desc", true, "Name = lock_a", "Name = lock_b", "\"lock_a\""},
         {"gameplay.desc", true, "TilesPerBomb = { 24, 21, 18 }", "TilesPerBomb = { 24 }", "\"TilesPerBomb\""},
         {"particles.ptc", false, "Name = shine", "Name = shimmer", "\"shine\""},
+        {"map.desc", true, "Name = floor3_door6_open", "Name = floor3_door7_open",
+         "map scene: the code asks for the control \"floor3_door6_open\""},
+        {"common.desc", true, "Name = common_mount_medium", "Name = common_mount_mid",
+         "pause: the code asks for the control \"common_mount_medium\""},
+        {"resources.desc", true, "Name = button_res_add_coins_hl", "Name = button_res_add_coin_hl",
+         "map scene: the code asks for the control \"button_res_add_coins_hl\""},
+        {"friendsonlevel_v.desc", true, "Name = rect_fol_friend2", "Name = rect_fol_friend3",
+         "friendsonlevel_v.desc, common.desc"},
+        {"settings.desc", true, "Texture = button_cursor_off.png", "Texture = button_mouse_off.png",
+         "settings.desc button_cursor_off: needs the texture"},
+        {"level01.m", true, "level016_booster = { 16, 2, 3 }", "level016_booster = { 17, 2, 3 }",
+         "booster id 17"},
+        {"ar.desc", true, "<Reward>\n{\n   // 40", "<Bonus>\n{\n   // 40", "ar.desc: needs 41"},
+        {"comics.desc", true, "Sequence = finale", "Sequence = Finale", "no sequence \"Finale\""},
+        {"comics.desc", true, "comic_intro2.jpg", "comic_intro9.jpg", "comic_intro9.jpg"},
+        {"autotests.desc", false, "Level = 6", "Level = 7", "level0107.lvl"},
     };
     for (const Fault& fault : faults) {
         std::string text = ReadPacked(fault.File, fault.Scrambled);
@@ -100,6 +116,41 @@ TEST_F(ValidateTest, MissingSoundFails) {
     std::string output;
     EXPECT_EQ(Validate(dir, output), 1);
     EXPECT_NE(output.find("level_failed.ogg"), std::string::npos) << output;
+}
+
+}  // namespace
+
+namespace {
+
+std::string Utf16Bytes(const std::string& ascii) {
+    std::string bytes;
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+TEST_F(ValidateTest, MissingSceneTextFails) {
+    std::string table = ReadPacked("strings.txt", false);
+    size_t at = table.find(Utf16Bytes("quit_yes ="));
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, Utf16Bytes("quit_yes").size(), Utf16Bytes("quit_yez"));
+    TempDir folder;
+    std::string output;
+    EXPECT_EQ(Validate(CopyInto(folder, "strings.txt", table, false), output), 1);
+    EXPECT_NE(output.find("the scenes ask for the text \"quit_yes\""), std::string::npos) << output;
+}
+
+TEST_F(ValidateTest, CreditsPictureWithoutImageFails) {
+    std::string credits = ReadPacked("credits.txt", false);
+    size_t at = credits.find(Utf16Bytes("title_logo.png"));
+    ASSERT_NE(at, std::string::npos);
+    credits.replace(at, Utf16Bytes("title_logo.png").size(), Utf16Bytes("title_lego.png"));
+    TempDir folder;
+    std::string output;
+    EXPECT_EQ(Validate(CopyInto(folder, "credits.txt", credits, false), output), 1);
+    EXPECT_NE(output.find("credits.txt: needs the texture \"title_lego.png\""), std::string::npos) << output;
 }
 
 }  // namespace

@@ -53,12 +53,6 @@ void ValidateContext::RequireTexture(const std::string& owner, const std::string
 
 namespace {
 
-bool IsLayoutFile(const std::string& name) {
-    for (const char* group : {"titlescreen.desc", "gamescene_h.desc", "gamescene_v.desc", "levelgoal.desc"})
-        if (name == group) return true;
-    return false;
-}
-
 // How the game reads each desc-format file: scrambled or plain.
 bool ReadsScrambled(const std::string& name) {
     return IsScrambledDataFile(name) || IsLayoutFile(name);
@@ -311,6 +305,13 @@ int RunValidate(int argc, char** argv) {
     ValidateLevels(context);
     ValidateStrings(context);
     ValidateLayouts(context);
+    ValidateSceneLayouts(context);
+    ValidateMapFiles(context);
+    ValidateRewards(context);
+    ValidateComics(context);
+    ValidateAutoTests(context);
+    ValidateSceneTexts(context);
+    ValidateCredits(context);
     ValidateNames(context);
     for (const std::string& error : context.Errors) std::fprintf(stderr, "%s\n", error.c_str());
     if (!context.Errors.empty())

@@ -23,6 +23,10 @@
 
 namespace {
 
+// The game's windows may come and go between a tree query and an attribute read; the default
+// handler would end the test program over such a race.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 using Clock = std::chrono::steady_clock;
 
 std::string EnvOr(const char* name, const char* fallback) {
@@ -67,7 +71,8 @@ long WindowPid(Display* display, ::Window window) {
     return pid;
 }
 
-::Window FindMappedWindow(Display* display, pid_t pid) {
+// The game's mapped top-level window, or 0.
+::Window FindGameWindow(Display* display, pid_t pid) {
     ::Window root, parent;
     ::Window* children = nullptr;
     unsigned int count = 0;
@@ -80,21 +85,6 @@ long WindowPid(Display* display, ::Window window) {
             found = children[i];
     }
     if (children) XFree(children);
-    return found;
-}
-
-// A window can go between the query and the look at it (the game makes and drops helper windows
-// while it starts): Xlib's default handler would end the test there, leaving the game running.
-int IgnoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
-
-// The game's mapped top-level window, or 0.
-::Window FindGameWindow(Display* display, pid_t pid) {
-    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-    ::Window found = FindMappedWindow(display, pid);
-    XSync(display, False);
-    XSetErrorHandler(previous);
     return found;
 }
 
@@ -149,6 +139,7 @@ TEST(GameProcessTest, OpensItsWindowRunsFramesAndQuitsOnACloseRequest) {
 
     Display* display = XOpenDisplay(server.Display().c_str());
     ASSERT_NE(display, nullptr);
+    XSetErrorHandler(IgnoreXError);
     ::Window window = 0;
     int status = 0;
     auto end = Clock::now() + std::chrono::seconds(30);

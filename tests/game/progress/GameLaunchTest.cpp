@@ -29,6 +29,10 @@
 
 namespace {
 
+// The game's windows may come and go between a tree query and an attribute read; the default
+// handler would end the test program over such a race.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 bool Exists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
@@ -69,7 +73,8 @@ long WindowPid(Display* display, ::Window window) {
     return pid;
 }
 
-::Window FindMappedWindow(Display* display, pid_t pid) {
+// The game's mapped top-level window, or 0.
+::Window FindGameWindow(Display* display, pid_t pid) {
     ::Window root, parent;
     ::Window* children = nullptr;
     unsigned int count = 0;
@@ -85,25 +90,11 @@ long WindowPid(Display* display, ::Window window) {
     return found;
 }
 
-// A window can go between the query and the look at it (the game makes and drops helper windows
-// while it starts): Xlib's default handler would end the test there, leaving the game running.
-int IgnoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
-
-// The game's mapped top-level window, or 0.
-::Window FindGameWindow(Display* display, pid_t pid) {
-    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-    ::Window found = FindMappedWindow(display, pid);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return found;
-}
-
 // What a window manager's close button sends; false without the game's window.
 bool SendCloseRequest(const std::string& displayName, pid_t pid) {
     Display* display = XOpenDisplay(displayName.c_str());
     if (!display) return false;
+    XSetErrorHandler(IgnoreXError);
     ::Window window = FindGameWindow(display, pid);
     if (window) {
         XEvent event{};

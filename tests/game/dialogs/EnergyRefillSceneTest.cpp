@@ -1,0 +1,106 @@
+#include "game/dialogs/EnergyRefillScene.h"
+
+#include "game/dialogs/NotEnoughMoneyScene.h"
+#include "game/match/GameplayParams.h"
+#include "tests/game/dialogs/MenuTestSupport.h"
+
+namespace {
+
+class RefillTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        SetLayout(RefillEnergySceneInstance, {{"common_mount_medium", RectF(524, 268, 1524, 1268)},
+                                              {"res_mount", RectF(900, 0, 1148, 100)},
+                                              {"common_button_close", RectF(1400, 300, 1500, 400)},
+                                              {"common_button_close_hl", RectF(1400, 300, 1500, 400)},
+                                              {"button_buy", RectF(900, 1000, 1100, 1100)},
+                                              {"button_buy_hl", RectF(900, 1000, 1100, 1100)},
+                                              {"button_ask_friend", RectF(600, 1000, 700, 1100)},
+                                              {"button_ask_friend_hl", RectF(600, 1000, 700, 1100)},
+                                              {"button_ask", RectF(750, 1000, 850, 1100)},
+                                              {"button_ask_hl", RectF(750, 1000, 850, 1100)}});
+        SettingsInstance.Money[ResourceKind::Energy] = 0;
+    }
+
+    void Open() {
+        RefillEnergySceneInstance.Parent = &map;
+        StartScene(RefillEnergySceneInstance);
+    }
+    RefillEnergyScene& Scene() { return RefillEnergySceneInstance; }
+};
+
+TEST_F(RefillTest, GoldEqualToThePriceIsNotEnough) {
+    SettingsInstance.Money[ResourceKind::Gold] = Gameplay.EnergyFullRefillPrice;
+    Open();
+    Click(Scene(), Scene().buyButton);
+    EXPECT_EQ(PendingScene, &NotEnoughMoneySceneInstance);
+    EXPECT_EQ(NotEnoughMoneySceneInstance.Parent, &Scene());
+    EXPECT_TRUE(NotEnoughMoneySceneInstance.IsGold);
+    EXPECT_EQ(GetMoney(ResourceKind::Gold), 100);
+    EXPECT_EQ(GetMoney(ResourceKind::Energy), 0);
+    EXPECT_EQ(StatisticsInstance.MoneySpent[ResourceKind::Gold], 0);
+    NotEnoughMoneySceneInstance.Parent = nullptr;
+}
+
+TEST_F(RefillTest, OneGoldMoreBuysAFullRefill) {
+    SettingsInstance.Money[ResourceKind::Gold] = Gameplay.EnergyFullRefillPrice + 1;
+    Open();
+    Click(Scene(), Scene().buyButton);
+    EXPECT_EQ(GetMoney(ResourceKind::Gold), 1);
+    EXPECT_EQ(GetMoney(ResourceKind::Energy), 5);
+    EXPECT_EQ(StatisticsInstance.MoneyEarned[ResourceKind::Energy], 5);
+    EXPECT_EQ(StatisticsInstance.MoneySpent[ResourceKind::Gold], 100);
+    EXPECT_EQ(PendingScene, &map);
+    SavedSettings saved = ReadSavedSettings();
+    EXPECT_EQ(saved.Money[ResourceKind::Gold], 1);
+    EXPECT_EQ(saved.Money[ResourceKind::Energy], 5);
+}
+
+TEST_F(RefillTest, RefillTopsUpWhatIsLeftAndLeavesTheTimer) {
+    SettingsInstance.Money[ResourceKind::Gold] = 500;
+    SettingsInstance.Money[ResourceKind::Energy] = 3;
+    EnergyRefillTimerInstance.start.seconds = now - 100;
+    EnergyRefillTimerInstance.now.seconds = now;
+    Open();
+    EXPECT_TRUE(Scene().BuyRefill());
+    EXPECT_EQ(GetMoney(ResourceKind::Energy), 5);
+    EXPECT_EQ(StatisticsInstance.MoneyEarned[ResourceKind::Energy], 2);
+    EXPECT_EQ(GetMoney(ResourceKind::Gold), 400);
+    EXPECT_EQ(EnergyRefillTimerInstance.start.seconds, now - 100);
+}
+
+TEST_F(RefillTest, SecondsLeftCountFromTheTimerStart) {
+    EXPECT_EQ(RefillEnergyScene::SecondsLeft(), 0);
+    const struct {
+        int refillTime;
+        int64_t elapsed;
+        int left;
+    } cases[] = {{3600, 30, 3570}, {3600, 0, 3600}, {7200, 60, 7140}, {3600, 4000, 0}};
+    for (const auto& c : cases) {
+        Gameplay.EnergyRefillTime = c.refillTime;
+        EnergyRefillTimerInstance.start.seconds = now - c.elapsed;
+        EnergyRefillTimerInstance.now.seconds = now;
+        EXPECT_EQ(RefillEnergyScene::SecondsLeft(), c.left) << c.elapsed;
+    }
+}
+
+TEST_F(RefillTest, SocialButtonsAreHiddenEveryFrame) {
+    Open();
+    ASSERT_NE(Scene().askFriendButton, nullptr);
+    Frames(Scene(), 1, 16.0f);
+    EXPECT_FALSE(Scene().askFriendButton->visible);
+    EXPECT_FALSE(Scene().socialLoginButton->visible);
+    // A hidden button takes no click.
+    Click(Scene(), Scene().askFriendButton);
+    EXPECT_EQ(PendingScene, nullptr);
+}
+
+TEST_F(RefillTest, CloseGoesBackToTheOpener) {
+    Open();
+    Click(Scene(), Scene().closeButton);
+    EXPECT_EQ(PendingScene, &map);
+    Scene().DrawOverlay();
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "game/social/MessagesScene.h"
+
+#include "engine/platform/Frame.h"
+#include "engine/services/Services.h"
+#include "engine/ui/GUIElementList.h"
+#include "game/social/SocialRequestControl.h"
+#include "tests/game/social/FakeServices.h"
+#include "tests/game/social/SocialFixture.h"
+
+namespace {
+
+class MessagesSceneTest : public SocialTest {
+protected:
+    void SetUp() override {
+        SocialTest::SetUp();
+        LoadPlayers();
+        ActiveSocialService = &service;
+        FrameTimeMs = 16.0f;
+    }
+    void TearDown() override {
+        scene.Suspend();
+        GUIElementList::DeleteAll();
+        ActiveSocialService = nullptr;
+        SocialTest::TearDown();
+    }
+    static void Receive(const std::string& id) {
+        ParseRequestsJson(
+            R"({"data": [{"id": ")" + id +
+            R"(", "from": {"id": "a"}, "to": {"id": "OfflinePlayerId"}, "data": "sendenergy"}]})");
+    }
+    int Fetches() const {
+        return int(std::count(service.calls.begin(), service.calls.end(), "FetchRequests"));
+    }
+
+    FakeSocialService service;
+    MessagesScene scene;
+};
+
+TEST_F(MessagesSceneTest, StartTabFollowsReceivedRequests) {
+    AddFriend("a", true);
+    AddAskRowsForFriends();
+    scene.PickStartTab();
+    EXPECT_EQ(scene.ListMode, RequestListMode::AskFriends);
+    Receive("r1");
+    scene.PickStartTab();
+    EXPECT_EQ(scene.ListMode, RequestListMode::Received);
+}
+
+TEST_F(MessagesSceneTest, RequestsAreFetchedAtOnceThenEvery15Seconds) {
+    scene.Resume();
+    scene.Update();
+    EXPECT_EQ(Fetches(), 1);
+    FrameTimeMs = 1000.0f;
+    for (int i = 0; i < 15; ++i) scene.Update();
+    EXPECT_EQ(Fetches(), 1);
+    scene.Update();
+    EXPECT_EQ(Fetches(), 2);
+    scene.Suspend();
+    EXPECT_EQ(scene.control, nullptr);
+    scene.Resume();
+    scene.Update();
+    EXPECT_EQ(Fetches(), 3);
+}
+
+TEST_F(MessagesSceneTest, NewReceivedRequestsShowAtOnceOnTheReceivedTab) {
+    AddFriend("a", true);
+    scene.ListMode = RequestListMode::Received;
+    scene.Resume();
+    ASSERT_NE(scene.control, nullptr);
+    EXPECT_TRUE(scene.control->Rows.empty());
+    Receive("r1");
+    scene.Update();
+    EXPECT_EQ(scene.control->Rows.size(), 1u);
+    scene.ChooseTab(RequestListMode::AskFriends);
+    EXPECT_EQ(scene.control->Mode, RequestListMode::AskFriends);
+    EXPECT_EQ(scene.control->Rows.size(), 1u);
+    EXPECT_EQ(scene.control->Rows[0]->Request->To, "a");
+    Receive("r2");
+    scene.Update();
+    EXPECT_EQ(scene.control->Mode, RequestListMode::AskFriends);
+    scene.ChooseTab(RequestListMode::Received);
+    EXPECT_EQ(scene.control->Rows.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "game/social/OutscoreScene.h"
+
+#include "engine/platform/Frame.h"
+#include "engine/services/Services.h"
+#include "game/match/Level.h"
+#include "game/progress/LevelPack.h"
+#include "game/progress/Scores.h"
+#include "tests/game/social/FakeServices.h"
+#include "tests/game/social/SocialFixture.h"
+
+namespace {
+
+class OutscoreSceneTest : public SocialTest {
+protected:
+    void SetUp() override {
+        SocialTest::SetUp();
+        auto pack = std::make_unique<LevelPack>();
+        pack->Name = "level01";
+        pack->LevelsNum = 6;
+        LevelPacks.push_back(std::move(pack));
+        CurrentPackIndex = 0;
+        CurrentLevelNumber = 3;
+        Scores::Records.clear();
+        ScorePlayerHooks.userId = UserId;
+        ScorePlayerHooks.isInstalledFriend = [](const std::string& id) { return FindFriend(id) != nullptr; };
+        LoadPlayers();
+        ActiveSocialService = &service;
+    }
+    void TearDown() override {
+        ActiveSocialService = nullptr;
+        ScorePlayerHooks = ScorePlayers();
+        Scores::Records.clear();
+        DestroyLevelPacks();
+        CurrentPackIndex = -1;
+        LevelInstance.Score = 0;
+        SocialTest::TearDown();
+    }
+    void FriendScore(const std::string& id, int score) {
+        AddFriend(id, true);
+        Scores::Raise(id, "level0103.lvl", score);
+    }
+    std::vector<std::string> RankingIds() const {
+        std::vector<std::string> ids;
+        for (const auto& pair : scene.ranking) ids.push_back(pair.first->Id);
+        return ids;
+    }
+
+    FakeSocialService service;
+    OutscoreScene scene;
+};
+
+TEST_F(OutscoreSceneTest, FriendsBelowTheLevelScoreArePassed) {
+    FriendScore("a", 1000);
+    FriendScore("b", 3000);
+    FriendScore("c", 5000);
+    Scores::Raise(UserId(), "level0103.lvl", 200);
+    Gameplay.RemotePushCooldown = 1.0f;
+    SetString("notification_outscore", u"%s passed on %i");
+    UserPlayer->FirstName = u"Kim";
+    LevelInstance.Score = 4000;
+    scene.Resume();
+    EXPECT_EQ(RankingIds(), (std::vector<std::string>{"c", "b", "a", "OfflinePlayerId"}));
+    EXPECT_EQ(scene.ranking.back().second, 0);
+    EXPECT_EQ(scene.walkIndex, 3);
+    EXPECT_EQ(scene.passedCount, 2);
+    EXPECT_EQ(scene.friendPaths.size(), 2u);
+    ASSERT_EQ(service.calls.size(), 1u);
+    EXPECT_NE(service.calls[0].find("&friends=2"), std::string::npos);
+    EXPECT_TRUE(HasRemotePushTimer("a") && HasRemotePushTimer("b") && !HasRemotePushTimer("c"));
+    EXPECT_EQ(scene.pushText, "Kim passed on 3");
+    EXPECT_EQ(StatisticsInstance.OutscoredFriends, 2);
+    EXPECT_NE(FileSystemInstance.Find("statistics.txt"), nullptr);
+    EXPECT_EQ(scene.moveCountdown, OutscoreScene::MoveMs);
+}
+
+TEST_F(OutscoreSceneTest, WithNoFriendOnTheLevelOnlyTheUserStands) {
+    LevelInstance.Score = 4000;
+    scene.Resume();
+    EXPECT_EQ(RankingIds(), std::vector<std::string>{"OfflinePlayerId"});
+    EXPECT_EQ(scene.passedCount, 0);
+    ASSERT_EQ(service.calls.size(), 1u);
+    EXPECT_NE(service.calls[0].find("&friends=0"), std::string::npos);
+    EXPECT_TRUE(scene.pushText.empty());
+    EXPECT_TRUE(RemotePushTimers.empty());
+}
+
+TEST_F(OutscoreSceneTest, FriendsStillCoolingDownAreNotPushedAgain) {
+    FriendScore("a", 100);
+    LevelInstance.Score = 4000;
+    scene.Resume();
+    EXPECT_FALSE(scene.pushText.empty());
+    scene.Resume();
+    EXPECT_TRUE(scene.pushText.empty());
+    EXPECT_EQ(StatisticsInstance.OutscoredFriends, 2);
+}
+
+TEST_F(OutscoreSceneTest, CountdownsPlayTheShineThenFireworksInTurn) {
+    scene.moveCountdown = 10.0f;
+    FrameTimeMs = 16.0f;
+    scene.Update();
+    EXPECT_LT(scene.moveCountdown, 0.0f);
+    EXPECT_EQ(scene.effectCountdown, 1000.0f);
+    for (int i = 0; i < 63; ++i) scene.Update();
+    EXPECT_EQ(scene.fireworksCount, 1);
+    EXPECT_EQ(scene.effectCountdown, 2000.0f);
+}
+
+}  // namespace
