@@ -82,7 +82,7 @@ protected:
 TEST_F(PackedDataTest, DataFilesReadBackAsTheirSources) {
     for (const char* name :
          {"gameplay.desc", "obstacles.desc", "levelpacks.desc", "level01.m", "level0101.lvl", "level0104.lvl",
-          "level0106.lvl", "effects.desc", "sounds.preload", "textures.preload"}) {
+          "level0106.lvl", "effects.desc", "sounds.preload", "textures.preload", "ar.desc", "comics.desc"}) {
         std::string packed;
         ASSERT_TRUE(FileSystemInstance.ReadText(name, packed, true)) << name;
         EXPECT_EQ(packed, ReadSource(std::string("data/") + name)) << name;
@@ -90,7 +90,31 @@ TEST_F(PackedDataTest, DataFilesReadBackAsTheirSources) {
     std::string particles;
     ASSERT_TRUE(FileSystemInstance.ReadText("particles.ptc", particles, false));
     EXPECT_EQ(particles, ReadSource("data/particles.ptc"));
-    for (const char* name : {"titlescreen.desc", "gamescene_h.desc", "gamescene_v.desc", "levelgoal.desc"}) {
+    std::string tests;
+    ASSERT_TRUE(FileSystemInstance.ReadText("autotests.desc", tests, false));
+    EXPECT_EQ(tests, ReadSource("data/autotests.desc"));
+    for (const char* name : {"titlescreen.desc",
+                             "gamescene_h.desc",
+                             "gamescene_v.desc",
+                             "levelgoal.desc",
+                             "map.desc",
+                             "common.desc",
+                             "resources.desc",
+                             "selectbooster.desc",
+                             "levelend.desc",
+                             "friendsonlevel_h.desc",
+                             "friendsonlevel_v.desc",
+                             "boosterinfo.desc",
+                             "continue.desc",
+                             "pause.desc",
+                             "notenoughmoney.desc",
+                             "achievements.desc",
+                             "shop.desc",
+                             "comicsscene.desc",
+                             "refillenergy.desc",
+                             "settings.desc",
+                             "messages.desc",
+                             "outscore.desc"}) {
         std::string layout;
         ASSERT_TRUE(FileSystemInstance.ReadText(name, layout, true)) << name;
         EXPECT_EQ(layout, ReadSource(std::string("layouts/") + name)) << name;

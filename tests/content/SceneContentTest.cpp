@@ -11,7 +11,14 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureManager.h"
 #include "engine/ui/GUIControl.h"
+#include "game/dialogs/ComicsScene.h"
+#include "game/dialogs/CreditsScene.h"
+#include "game/match/AutoTests.h"
+#include "game/match/Field.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/LevelPack.h"
 #include "tests/support/TempDir.h"
@@ -94,37 +101,25 @@ TEST_F(SceneContentTest, RewardsFileFillsEveryAchievementId) {
     DestroyAchievements();
 }
 
-// The game's reading of "comics.desc": tagged blocks, page lists of texture names, exact level keys.
-TEST_F(SceneContentTest, ComicsNameExistingPagesAndLevels) {
-    std::string text;
-    ASSERT_TRUE(FileSystemInstance.ReadText("comics.desc", text, true));
-    DescFile doc(text);
-    std::map<std::string, std::vector<std::string>> sequences;
-    std::vector<std::pair<std::string, int>> entries;
-    for (const DescPair& block : doc.Blocks()) {
-        DescFile body(block.second);
-        if (block.first == "<Sequence>") {
-            std::string name;
-            body.GetString("Name", name);
-            body.GetStringList("Pages", sequences[name]);
-        } else if (block.first == "<Comics>") {
-            std::string level, sequence;
-            int condition = -1;
-            body.GetString("Level", level);
-            body.GetString("Sequence", sequence);
-            body.GetInt("Condition", condition);
-            ASSERT_TRUE(sequences.count(sequence)) << sequence;
-            EXPECT_TRUE(FileSystemInstance.Find(level) != nullptr) << level;
-            entries.emplace_back(level, condition);
-        }
-    }
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], std::make_pair(std::string("level0101.lvl"), 0));
-    EXPECT_EQ(entries[1], std::make_pair(std::string("level0106.lvl"), 1));
-    EXPECT_EQ(sequences["intro"].size(), 3u);
-    for (const auto& sequence : sequences)
-        for (const std::string& page : sequence.second)
-            EXPECT_TRUE(FileSystemInstance.Find(page) != nullptr) << page;
+// Through the game's comics reader: every page names a packed picture, so no comic ends early.
+TEST_F(SceneContentTest, ComicsShowEveryPageBeforeTheFirstLevelAndAfterTheLast) {
+    CreateRenderer();
+    PreloadImageNames();
+    LoadComics("comics.desc");
+    const ComicsEntry* intro = FindComics("level0101.lvl", ComicsBeforeLevel);
+    const ComicsEntry* finale = FindComics("level0106.lvl", ComicsAfterWin);
+    ASSERT_NE(intro, nullptr);
+    ASSERT_NE(finale, nullptr);
+    EXPECT_EQ(FindComics("level0101.lvl", ComicsAfterWin), nullptr);
+    const ComicsSequence* pages = FindComicsSequence(intro->Sequence);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->Pages.size(), 3u);
+    for (const ComicsSequence& sequence : ComicsSequences)
+        for (Texture* page : sequence.Pages) EXPECT_NE(page, nullptr) << sequence.Name;
+    ASSERT_NE(FindComicsSequence(finale->Sequence), nullptr);
+    DestroyComics();
+    DestroyTextures();
+    DestroyRenderer();
 }
 
 // Captions are the level texts "<level>_Comics<page>" of the packed string table.
@@ -140,31 +135,24 @@ TEST_F(SceneContentTest, EveryComicsPageHasACaption) {
     EXPECT_FALSE(keys.count("level0101_Comics4"));
 }
 
-// Shipped switched off: with "Enabled" set the game would play by itself after loading.
+// Through the game's reader; shipped switched off, since with "Enabled" set the game would play by itself.
 TEST_F(SceneContentTest, AutomaticTestsShipSwitchedOffWithPlayableCases) {
-    std::string text;
-    ASSERT_TRUE(FileSystemInstance.ReadText("autotests.desc", text, false));
-    DescFile doc(text);
-    int enabled = -1;
-    ASSERT_TRUE(doc.GetInt("Enabled", enabled));
-    EXPECT_EQ(enabled, 0);
+    ResetAutoTests();
+    LoadAutoTests("autotests.desc");
+    EXPECT_FALSE(AutoTestEnabled);
+    ASSERT_EQ(AutoTests.size(), 3u);
     ASSERT_TRUE(LoadLevelPacks("levelpacks.desc"));
-    int cases = 0;
-    for (const DescPair& block : doc.Blocks()) {
-        if (block.first != "<AutoTest>") continue;
-        DescFile body(block.second);
-        std::string pack;
-        int level = -1, runs = 0;
-        body.GetString("Pack", pack);
-        body.GetInt("Level", level);
-        body.GetInt("Runs", runs);
-        const LevelPack* found = FindLevelPack(pack);
-        ASSERT_NE(found, nullptr) << pack;
-        EXPECT_TRUE(FileSystemInstance.Find(found->LevelPath(level)) != nullptr) << level;
-        EXPECT_GT(runs, 0);
-        ++cases;
+    for (const AutoTest& test : AutoTests) {
+        const LevelPack* pack = FindLevelPack(test.Pack);
+        ASSERT_NE(pack, nullptr) << test.Pack;
+        EXPECT_TRUE(FileSystemInstance.Find(pack->LevelPath(test.Level)) != nullptr) << test.Level;
+        EXPECT_GT(test.Runs, 0);
+        EXPECT_TRUE(test.AddEndLevelBonus);
     }
-    EXPECT_GE(cases, 1);
+    EXPECT_EQ(AutoTests[0].GoodHintsPctg, 80);
+    EXPECT_EQ(AutoTests[1].GoodHintsPctg, 0);
+    EXPECT_EQ(AutoTests[2].Boosters, (std::vector<int>{4, 7}));
+    ResetAutoTests();
 }
 
 // The floor templates share one frame and join top to bottom, so the floors stack without gaps.
@@ -194,16 +182,29 @@ TEST_F(SceneContentTest, MapFloorsJoinAndDoorsLieInsideTheirFloor) {
     }
 }
 
-// Text lines and picture lines of the credits; a picture line must name a packed image.
-TEST_F(SceneContentTest, CreditsPictureLinesNameImages) {
+// Through the game's credits parser: the logo picture first, sized text lines, half gaps.
+TEST_F(SceneContentTest, CreditsStartWithTheLogoAndEndWithALineFeed) {
+    CreateRenderer();
+    PreloadImageNames();
     std::u16string wide;
     ASSERT_TRUE(FileSystemInstance.ReadWideText("credits.txt", wide, false));
     ASSERT_FALSE(wide.empty());
     EXPECT_EQ(wide.back(), u'\n');  // the last line shows only when it ends with a line feed
-    std::string text = WideToUtf8(wide);
-    std::string first = text.substr(0, text.find('\n'));
-    EXPECT_EQ(first, "title_logo.png");
-    EXPECT_TRUE(FileSystemInstance.Find(first) != nullptr);
+    std::vector<CreditsLine> lines;
+    ParseCreditsLines(wide, lines);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines[0].Texture, nullptr);
+    EXPECT_EQ(lines[2].Text, u"Corbalune");
+    EXPECT_FLOAT_EQ(lines[2].Scale, 1.4f);
+    for (const CreditsLine& line : lines) {
+        EXPECT_EQ(line.Text.find(u'%'), std::u16string::npos);
+        if (!line.Texture && line.Text.empty()) {
+            EXPECT_FLOAT_EQ(line.Scale, 0.5f);
+        }
+    }
+    EXPECT_EQ(WideToUtf8(lines.back().Text), "Thank you for playing!");
+    DestroyTextures();
+    DestroyRenderer();
 }
 
 }  // namespace

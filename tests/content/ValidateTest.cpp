@@ -117,3 +117,38 @@ TEST_F(ValidateTest, MissingSoundFails) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Utf16Bytes(const std::string& ascii) {
+    std::string bytes;
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+TEST_F(ValidateTest, MissingSceneTextFails) {
+    std::string table = ReadPacked("strings.txt", false);
+    size_t at = table.find(Utf16Bytes("quit_yes ="));
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, Utf16Bytes("quit_yes").size(), Utf16Bytes("quit_yez"));
+    TempDir folder;
+    std::string output;
+    EXPECT_EQ(Validate(CopyInto(folder, "strings.txt", table, false), output), 1);
+    EXPECT_NE(output.find("the scenes ask for the text \"quit_yes\""), std::string::npos) << output;
+}
+
+TEST_F(ValidateTest, CreditsPictureWithoutImageFails) {
+    std::string credits = ReadPacked("credits.txt", false);
+    size_t at = credits.find(Utf16Bytes("title_logo.png"));
+    ASSERT_NE(at, std::string::npos);
+    credits.replace(at, Utf16Bytes("title_logo.png").size(), Utf16Bytes("title_lego.png"));
+    TempDir folder;
+    std::string output;
+    EXPECT_EQ(Validate(CopyInto(folder, "credits.txt", credits, false), output), 1);
+    EXPECT_NE(output.find("credits.txt: needs the texture \"title_lego.png\""), std::string::npos) << output;
+}
+
+}  // namespace

@@ -310,6 +310,8 @@ int RunValidate(int argc, char** argv) {
     ValidateRewards(context);
     ValidateComics(context);
     ValidateAutoTests(context);
+    ValidateSceneTexts(context);
+    ValidateCredits(context);
     ValidateNames(context);
     for (const std::string& error : context.Errors) std::fprintf(stderr, "%s\n", error.c_str());
     if (!context.Errors.empty())

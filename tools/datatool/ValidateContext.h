@@ -42,11 +42,14 @@ void ValidateLevels(ValidateContext& context);
 void ValidateStrings(ValidateContext& context);
 void ValidateLayouts(ValidateContext& context);
 void ValidateNames(ValidateContext& context);
-// The scene layouts, map files, "ar.desc", "comics.desc" and "autotests.desc" (ValidateScenes.cpp).
+// The scene layouts and texts, map files, "ar.desc", "comics.desc" and "autotests.desc"
+// (ValidateScenes.cpp).
 void ValidateSceneLayouts(ValidateContext& context);
 void ValidateMapFiles(ValidateContext& context);
 void ValidateRewards(ValidateContext& context);
 void ValidateComics(ValidateContext& context);
 void ValidateAutoTests(ValidateContext& context);
+void ValidateSceneTexts(ValidateContext& context);
+void ValidateCredits(ValidateContext& context);
 // A scene layout file of the data folder, stored scrambled.
 bool IsLayoutFile(const std::string& name);

@@ -3,7 +3,10 @@
 
 #include <map>
 
+#include "engine/core/FileSystem.h"
+#include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
+#include "tools/datatool/Commands.h"
 #include "tools/datatool/ValidateContext.h"
 
 namespace {
@@ -381,7 +384,104 @@ void CheckMapFile(ValidateContext& context, const std::string& pack, int levels)
     }
 }
 
+// The texts the scenes look up; an untranslated key would show as the key itself.
+const char* const kSceneTextKeys[] = {"level",
+                                      "score",
+                                      "target",
+                                      "progress",
+                                      "rewards",
+                                      "paused",
+                                      "price0",
+                                      "levelcomplete",
+                                      "levelfailed",
+                                      "outofmoves",
+                                      "outoftime",
+                                      "continuemoves",
+                                      "continuetime",
+                                      "selectbooster_none",
+                                      "selectbooster_default",
+                                      "boosterinfo1",
+                                      "boosterinfo2",
+                                      "refillplus1",
+                                      "notenough_gold",
+                                      "notenough_coins",
+                                      "notenough_message_gold_freemium",
+                                      "nonetwork_title",
+                                      "nonetwork_message",
+                                      "bff_video_header",
+                                      "achievements",
+                                      "ach_claim",
+                                      "ach_completed",
+                                      "achcomplete",
+                                      "buy",
+                                      "exchange",
+                                      "shoprequest",
+                                      "comicsskippage",
+                                      "credits",
+                                      "version",
+                                      "refillenergy",
+                                      "outofenergy",
+                                      "refillnow",
+                                      "settings",
+                                      "mailto_subject",
+                                      "mailto_body",
+                                      "quit_header",
+                                      "quit_yes",
+                                      "quit_no",
+                                      "rate_header",
+                                      "rate_rate",
+                                      "rate_later",
+                                      "newmessages",
+                                      "askall",
+                                      "invite",
+                                      "outscore",
+                                      "player",
+                                      "notification_action",
+                                      "notification_outscore",
+                                      "booster_Tutorial1"};
+
+void ReadTableKeys(ValidateContext& context, const std::string& name, std::set<std::string>& keys) {
+    std::string bytes;
+    if (!ReadWholeFile(context.DataDir + "/" + name, bytes)) return;
+    std::u16string wide;
+    BytesToWideText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wide, false);
+    std::vector<StringTableEntry> entries;
+    ParseStringTable(wide, entries);
+    for (const auto& entry : entries) keys.insert(entry.first);
+}
+
 }  // namespace
+
+// Every text key of the scenes, the requests and the notifications is in one of the string tables.
+void ValidateSceneTexts(ValidateContext& context) {
+    std::set<std::string> keys;
+    for (const char* table :
+         {"strings.txt", "achievements.txt", "tutorial.txt", "boosters.txt", "comics.txt"})
+        ReadTableKeys(context, table, keys);
+    std::vector<std::string> wanted(std::begin(kSceneTextKeys), std::end(kSceneTextKeys));
+    for (const char* type : {"sendenergy", "askenergy", "sendbooster"})
+        for (const char* suffix : {"_desc", "_desc_tosend", "_request_title", "_request_message"})
+            wanted.push_back(std::string(type) + suffix);
+    for (const char* key : {"energyfull", "boosterfull", "ping1", "ping2", "outscored"})
+        wanted.push_back(std::string("notification_") + key);
+    for (const std::string& key : wanted)
+        if (!keys.count(key)) context.Fail("string tables", "the scenes ask for the text \"" + key + "\"");
+}
+
+// "credits.txt": a line naming an image is shown as that picture, so it must be one the game finds.
+void ValidateCredits(ValidateContext& context) {
+    std::string bytes;
+    if (!ReadWholeFile(context.DataDir + "/credits.txt", bytes)) return;
+    std::u16string wide;
+    BytesToWideText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wide, false);
+    std::vector<std::string> lines;
+    SplitLines(WideToUtf8(wide), lines);
+    for (const std::string& line : lines) {
+        std::string ext = GetFileExtension(line);
+        if ((ext == "png" || ext == "jpg") && line.find(' ') == std::string::npos)
+            context.RequireTexture("credits.txt", line);
+    }
+}
 
 bool IsLayoutFile(const std::string& name) {
     for (const char* group : kLayoutGroups)

@@ -170,7 +170,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count());
-    double perSecond = ms > 0 ? static_cast<double>(moves) * 1000.0 / static_cast<double>(ms) : 0.0;
+    // From the finer clock: a short level plays in a few milliseconds.
+    double us =
+        static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(stop - start).count());
+    double perSecond = us > 0.0 ? static_cast<double>(moves) * 1000000.0 / us : 0.0;
     std::fprintf(stderr, "runs %d moves %ld ms %ld moves/s %.0f\n", options.runs, moves, ms, perSecond);
     DestroyObstacleDescs();
     return 0;

@@ -469,3 +469,219 @@ TEST_F(Acceptance, ALevelWithoutRefillAndWithoutAChainIsPlayedOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two jitter draws per bolt, three bolts per line, for rows and columns only; diagonals draw nothing.
+TEST_F(Acceptance, LightningLinesDrawTheirJitterInOrder) {
+    Start(ScoreKeys);
+    const struct {
+        std::vector<int> types;
+        int draws;
+    } table[] = {{{LineFX::Row}, 6},
+                 {{LineFX::Column}, 6},
+                 {{LineFX::Diagonal, LineFX::AntiDiagonal}, 0},
+                 {{LineFX::Row, LineFX::Column, LineFX::Diagonal}, 12}};
+    for (const auto& row : table) {
+        field->LineEffects.clear();
+        for (int type : row.types) {
+            CellList cells;
+            if (type == LineFX::Row) field->CollectRow(3, cells);
+            if (type == LineFX::Column) field->CollectColumn(5, cells);
+            if (type == LineFX::Diagonal) field->CollectDiagonal(3, 5, cells);
+            if (type == LineFX::AntiDiagonal) field->CollectAntiDiagonal(3, 5, cells);
+            field->LineEffects.push_back(LineFX{cells, CellPos(3, 5), type});
+        }
+        SetRandState(77);
+        field->SpawnLineFX();
+        uint32_t after = GetRandState();
+        SetRandState(77);
+        for (int i = 0; i < row.draws; ++i) Rand();
+        EXPECT_EQ(after, GetRandState()) << row.draws;
+        EXPECT_TRUE(field->LineEffects.empty());
+    }
+}
+
+// A "0" token draws its colour before a bonus draws the chip's clock phase.
+TEST_F(Acceptance, ARandomBonusChipDrawsItsColourFirst) {
+    LevelInstance.Subset = {"r", "g", "b"};
+    LevelInstance.RandomWeights = {1, 1, 2};
+    LevelInstance.Normalize();
+    for (uint32_t i = 1; i <= 20; ++i) {
+        uint32_t seed = i * 2654435761u;
+        SetRandState(seed);
+        int draw = Rand() % 1000;
+        float clock = static_cast<float>(Rand()) * 3000.0f / 32767.0f;
+        SetRandState(seed);
+        FieldCell cell;
+        cell.Parse("0p");
+        EXPECT_EQ(cell.Kind, draw < 250 ? 0 : draw < 500 ? 1 : 2) << seed;
+        EXPECT_FLOAT_EQ(cell.Clock, clock) << seed;
+        EXPECT_EQ(cell.Bonus, BonusType::Fireball3x3);
+    }
+}
+
+// The end bonus of a TileLayers level: the lightning kind, the coin, then the kind it lands on.
+TEST_F(Acceptance, EndBonusStepsDrawLightningKindCoinAndKind) {
+    Start("Mode = 1\nSubset = a, b, c\nRandom = 1, 1, 1\nFullMoves = 40");
+    Gameplay.LightningBonus.list = {1};
+    Gameplay.BombBonus.list = {6};
+    int lightnings = 0, fireballs = 0;
+    for (uint32_t i = 1; i <= 30; ++i) {
+        uint32_t seed = i * 2654435761u;
+        SetRandState(seed);
+        bool lightning = RandomLightningType() != 0 && Rand() % 2 > 0;
+        int type = lightning ? RandomLightningType() : RandomFireballType();
+        (lightning ? lightnings : fireballs)++;
+        flightHooks.flights.clear();
+        DropBonusFlights(field.get());
+        SetRandState(seed);
+        field->SetState(FieldState::EndBonus);
+        ASSERT_EQ(flightHooks.flights.size(), 1u) << seed;
+        EXPECT_EQ(flightHooks.flights[0].payload, type) << seed;
+    }
+    EXPECT_GT(lightnings, 0);
+    EXPECT_GT(fireballs, 0);
+    EXPECT_EQ(LevelInstance.MovesUsed, 30);
+}
+
+}  // namespace
+
+namespace {
+
+// Time running out in Play enters Fall without a new chain; its bonus creation reads the last
+// chain's values, which are still held.
+TEST_F(Acceptance, TimeRunningOutInPlayFallsWithTheLastChainsValues) {
+    Start("Mode = 0\nSubset = a, b, c\nRandom = 1, 1, 1\nFullTime = 30\nCompleteScore = 100000");
+    Gameplay.ScorePerWildcard.list = {4500};
+    LevelInstance.Score = 9500;
+    LevelInstance.LastChainScore = 5500;
+    field->SetState(FieldState::Play);
+    field->entries.clear();
+    field->Update(16.0f);
+    EXPECT_EQ(field->State, FieldState::Play) << "time is left";
+    LevelInstance.TimeUsed = 30.0f;
+    field->Update(16.0f);
+    EXPECT_EQ(field->State, FieldState::Fall);
+    EXPECT_EQ(LevelInstance.MovesUsed, 0);
+    EXPECT_EQ(Payloads(), (std::vector<int>{BonusType::MakeWildcard, BonusType::MakeWildcard}));
+}
+
+// A pick one past the end of the list skips the move; the automatic player tries again next frame.
+TEST_F(Acceptance, ASkippedAutomaticMoveIsTriedAgainAtOnce) {
+    AutoTestEnabled = true;
+    CurrentField = nullptr;
+    field.reset();
+    std::vector<std::string> rows(8, "- - - - - - - -");
+    rows[0] = "1 1 1 - 2 2 2 -";
+    int runsWithSkips = 0;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SetRandState(seed * 2654435761u);
+        ASSERT_TRUE(
+            LoadLevelFromText("auto.lvl", LevelText("Subset = a, b\nRandom = 1, 1\nFullMoves = 3", rows)));
+        AutoPlayField* autoField = StartAutoPlayLevel(AutoPlaySetup());
+        ASSERT_EQ(autoField->State, FieldState::Play);
+        autoField->HintPoolPercent = 100;  // picks 0, 1 or 2 of two candidates
+        int frame = 0, firstPick = -1, skips = 0;
+        while (autoField->State == FieldState::Play && frame < 200) {
+            StepAutoPlayFrame(16.0f);
+            ++frame;
+            if (autoField->HintIndex != -1 && firstPick < 0) firstPick = frame;
+            if (autoField->State == FieldState::Play && autoField->HintIndex == 2) ++skips;
+        }
+        EXPECT_EQ(autoField->State, FieldState::ResolveChain) << seed;
+        EXPECT_EQ(firstPick, 32) << "the first pick after 500 ms, seed " << seed;
+        EXPECT_EQ(frame - firstPick, skips) << "one pick per frame, seed " << seed;
+        runsWithSkips += skips > 0 ? 1 : 0;
+        EndAutoPlayLevel();
+    }
+    EXPECT_GT(runsWithSkips, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using S = FieldState;
+
+// The level start of the modes and limits the first table of the state tests leaves out.
+TEST_F(Acceptance, LevelStartsOfTheOtherModesAndLimits) {
+    const struct {
+        int mode;
+        bool timed, tutorial;
+        std::vector<StateEntry> expected;
+    } table[] = {
+        {LevelMode::Collect,
+         false,
+         false,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::Play, 3200}}},
+        {LevelMode::Collect,
+         true,
+         true,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::TutorialStep, 5200}}},
+        {LevelMode::TileLayers,
+         false,
+         false,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::Play, 3200}}},
+        {LevelMode::ClearField,
+         true,
+         false,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::Play, 5200}}},
+        {LevelMode::ClearField,
+         false,
+         true,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::TutorialStep, 3200}}},
+        {LevelMode::Memory,
+         true,
+         false,
+         {{S::Intro, 0}, {S::LevelGoal, 1200}, {S::Countdown, 3200}, {S::ShowField, 5200}}},
+    };
+    for (const auto& row : table) {
+        SetUp();
+        std::string keys = "Mode = " + std::to_string(row.mode) +
+                           "\nSubset = a, b, c\nRandom = 1, 1, 1\nCompleteScore = 100\nChipsToCut = 50";
+        keys += row.timed ? "\nFullTime = 60" : "\nFullMoves = 10";
+        if (row.tutorial) keys += "\nTutorial1 = -1 -1";
+        Start(keys);
+        LevelInstance.Restart();
+        Run(8000.0f);
+        EXPECT_EQ(field->entries, row.expected)
+            << row.mode << (row.timed ? " timed" : "") << (row.tutorial ? " tutorial" : "");
+        TearDown();
+    }
+}
+
+class TwinkleHooks : public FlightHooks {
+public:
+    void SpawnTwinkle(const FieldCell& cell) override { twinkles.push_back(CurrentField->PosOf(&cell)); }
+    std::vector<CellPos> twinkles;
+};
+
+// The idle shine: a new wait, then up to six cells drawn until a suitable one.
+TEST_F(Acceptance, TheIdleTwinkleDrawsUpToSixCells) {
+    TwinkleHooks twinkle;
+    SetFieldHooks(&twinkle);
+    const struct {
+        bool holes;
+        int draws;
+        size_t shown;
+    } table[] = {{false, 1 + 2, 1}, {true, 1 + 12, 0}};
+    for (const auto& row : table) {
+        for (auto& cells : field->Cells)
+            for (FieldCell& cell : cells) cell.Kind = row.holes ? ChipKind::NoCell : 0;
+        twinkle.twinkles.clear();
+        field->TwinkleTimer = 10.0f;
+        SetRandState(99);
+        field->UpdateIdleTwinkle(16.0f);
+        uint32_t after = GetRandState();
+        SetRandState(99);
+        float wait = 500.0f + Rand() * 1000.0f / 32767.0f;
+        for (int i = 1; i < row.draws; ++i) Rand();
+        EXPECT_EQ(after, GetRandState()) << row.draws;
+        EXPECT_FLOAT_EQ(field->TwinkleTimer, wait);
+        EXPECT_EQ(twinkle.twinkles.size(), row.shown);
+    }
+    SetFieldHooks(&flightHooks);
+}
+
+}  // namespace
