@@ -12,10 +12,14 @@ if [ -f fuzz/CMakeLists.txt ]; then
     cmake --build build/fuzz
     for f in build/fuzz/bin/fuzz_*; do
         [ -x "$f" ] || continue
-        echo "fuzzing $(basename "$f") for 20 s"
-        mkdir -p "build/fuzz/corpus/$(basename "$f")"
-        "$f" -max_total_time=20 -print_final_stats=0 "build/fuzz/corpus/$(basename "$f")" >"build/fuzz/$(basename "$f").log" 2>&1 \
-            || { tail -40 "build/fuzz/$(basename "$f").log"; exit 1; }
+        name=$(basename "$f")
+        echo "fuzzing $name for 20 s"
+        mkdir -p "build/fuzz/corpus/$name"
+        # Seed inputs kept with the sources (fuzz/corpus/<name without fuzz_>) are read, never written.
+        seeds=()
+        [ -d "fuzz/corpus/${name#fuzz_}" ] && seeds=("fuzz/corpus/${name#fuzz_}")
+        "$f" -max_total_time=20 -print_final_stats=0 "build/fuzz/corpus/$name" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1 \
+            || { tail -40 "build/fuzz/$name.log"; exit 1; }
     done
 fi
 

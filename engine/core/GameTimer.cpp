@@ -15,7 +15,8 @@ void UnixTime::SetNow() {
 void GameTimer::Load(const DescFile& doc) {
     int64_t seconds = 0;
     if (!doc.GetInt64("Time", seconds)) seconds = 0;
-    start.seconds = seconds;
+    // A start before 1970 can only come from a damaged file; held at 0, as Save writes it.
+    start.seconds = std::max<int64_t>(seconds, 0);
     start.microseconds = 0;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/ui/BaseScene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/fx/FXHost.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TextureManager.h"
@@ -135,6 +138,46 @@ void BaseScene::UpdateEnergyButton() {
         energyButton->texture = gray->GetTexture();
         energyButton->highlightedTexture = gray->GetTexture();
     }
+}
+
+namespace {
+
+// A layout without the control has no such button: nothing to log.
+template <class Element>
+Element* PlaceResourceButton(BaseScene& scene, Element* element, const std::string& name) {
+    GUIControl* control = scene.FindControl(name);
+    if (!control) return element;
+    if (!element) return scene.layout.CreateButton(name, name + "_hl");
+    Button* button = dynamic_cast<Button*>(element);
+    if (!button) return element;
+    button->centre = control->GetRect().GetCenter();
+    button->size = control->GetSize();
+    return button;
+}
+
+void ReleaseElement(GUIElement*& element) {
+    const std::vector<GUIElement*>& live = GUIElementList::Elements();
+    // The scene may have emptied the list already; a dead pointer must not reach the removal queue.
+    if (element && std::find(live.begin(), live.end(), element) != live.end())
+        GUIElementList::Remove(element);
+    element = nullptr;
+}
+
+}  // namespace
+
+void BaseScene::CreateResourceButtons() {
+    goldButton = PlaceResourceButton(*this, goldButton, "button_res_add_gold");
+    coinsButton = PlaceResourceButton(*this, coinsButton, "button_res_add_coins");
+    energyButton = PlaceResourceButton(*this, energyButton, "button_res_add_energy");
+    UpdateEnergyButton();
+}
+
+void BaseScene::ReleaseResourceButtons() {
+    GUIElement* energy = energyButton;
+    ReleaseElement(goldButton);
+    ReleaseElement(coinsButton);
+    ReleaseElement(energy);
+    energyButton = nullptr;
 }
 
 void ApplyScreenSize() {

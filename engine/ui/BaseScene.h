@@ -55,6 +55,11 @@ public:
     bool HandleResourceButtons(GUIElement* element);
     // The energy button greys out while energy is full.
     void UpdateEnergyButton();
+    // The resource bar's add buttons, made from the layout's "button_res_add_*" controls when it
+    // holds them, or moved onto them when they already exist (a relayout).
+    void CreateResourceButtons();
+    // Takes the add buttons out of the element list and forgets them.
+    void ReleaseResourceButtons();
     GUIControl* FindControl(const std::string& name) { return layout.FindControl(name); }
 
     BaseScene* Parent = nullptr;

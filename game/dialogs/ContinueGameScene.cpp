@@ -75,10 +75,9 @@ void ContinueGameScene::Resume() {
 }
 
 void ContinueGameScene::Suspend() {
+    ReleaseResourceButtons();
     GUIElementList::RemoveUncovered();
     closeButton = playButton = nullptr;
-    goldButton = coinsButton = nullptr;
-    energyButton = nullptr;
     controlsCreated = false;
 }
 
@@ -103,6 +102,7 @@ void ContinueGameScene::CreateControls() {
     closeButton =
         PlaceDialogButton(*this, closeButton, "common_button_close", "common_button_close_hl", first);
     playButton = PlaceDialogButton(*this, playButton, "button_play", "button_play_hl", first);
+    CreateResourceButtons();
 }
 
 void ContinueGameScene::DrawOverlay() {

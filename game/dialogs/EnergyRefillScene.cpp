@@ -48,11 +48,10 @@ void RefillEnergyScene::Resume() {
 }
 
 void RefillEnergyScene::Suspend() {
+    ReleaseResourceButtons();
     GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = buyButton = askFriendButton = socialLoginButton = nullptr;
-    goldButton = coinsButton = nullptr;
-    energyButton = nullptr;
     controlsCreated = false;
 }
 
@@ -153,6 +152,7 @@ void RefillEnergyScene::LoadLayout(bool noBind) {
 
 void RefillEnergyScene::CreateControls() {
     if (IsUnderCurrent()) return;
+    CreateResourceButtons();
     if (closeButton || buyButton || askFriendButton || socialLoginButton) {
         MoveCentre(*this, closeButton, "common_button_close");
         MoveCentre(*this, buyButton, "button_buy");

@@ -77,11 +77,10 @@ void LevelEndScene::Resume() {
 
 void LevelEndScene::Suspend() {
     FreeFriendRows();
+    ReleaseResourceButtons();
     GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = replayButton = nextButton = nullptr;
-    goldButton = coinsButton = nullptr;
-    energyButton = nullptr;
     socialButton = nullptr;
     controlsCreated = false;
 }
@@ -141,6 +140,7 @@ void LevelEndScene::CreateControls() {
         PointF b = ControlCentre(*this, "button_next");
         replayButton->centre = PointF((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
     }
+    CreateResourceButtons();
 }
 
 void LevelEndScene::NextLevel() {

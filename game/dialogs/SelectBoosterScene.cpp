@@ -252,11 +252,10 @@ void SelectBoosterScene::Resume() {
 void SelectBoosterScene::Suspend() {
     FreeFriendRows();
     UpdateBoosterFlags();
+    ReleaseResourceButtons();
     GUIElementList::DeleteAll();
     playButton = closeButton = infoButton = videoButton = nullptr;
     std::fill(std::begin(boosterButtons), std::end(boosterButtons), nullptr);
-    goldButton = coinsButton = nullptr;
-    energyButton = nullptr;
     socialButton = nullptr;
     controlsCreated = false;
 }
@@ -361,6 +360,7 @@ void SelectBoosterScene::CreateControls() {
         }
         boosterButtons[slot]->highlighted = boosterFlags[slot];
     }
+    CreateResourceButtons();
 }
 
 void SelectBoosterScene::BoosterClicked(int slot) {

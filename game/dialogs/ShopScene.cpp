@@ -71,10 +71,9 @@ void AddMoneyScene::Resume() {
 }
 
 void AddMoneyScene::Suspend() {
+    ReleaseResourceButtons();
     GUIElementList::RemoveUncovered();
     closeButton = requestButton = tab1Button = tab2Button = nullptr;
-    goldButton = coinsButton = nullptr;
-    energyButton = nullptr;
     items.clear();
     controlsCreated = false;
 }
@@ -121,6 +120,7 @@ void AddMoneyScene::BuildItems() {
 
 void AddMoneyScene::CreateControls() {
     if (IsUnderCurrent()) return;
+    CreateResourceButtons();
     if (controlsCreated) {
         MoveOnto(*this, closeButton, "common_button_close");
         MoveOnto(*this, requestButton, "button_request");

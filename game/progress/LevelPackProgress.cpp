@@ -18,7 +18,8 @@ void LevelPackProgress::Save(DescWriter& writer) const {
 }
 
 void LevelPackProgress::Load(const DescFile& section) {
-    section.GetString("Name", Name);
+    // Held as it will be written, so a save and a fresh read give the same record.
+    if (section.GetString("Name", Name)) Name = CleanDescValue(Name);
     section.GetIntList("Progress", Progress);
 }
 

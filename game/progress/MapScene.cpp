@@ -85,6 +85,7 @@ void MapScene::Resume() {
 }
 
 void MapScene::Suspend() {
+    ReleaseResourceButtons();
     GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     settingsButton = nullptr;
@@ -93,9 +94,6 @@ void MapScene::Suspend() {
     gameServicesButton = nullptr;
     exitButton = nullptr;
     socialButton = nullptr;
-    goldButton = nullptr;
-    coinsButton = nullptr;
-    energyButton = nullptr;
     controlsCreated = false;
     moveTimeLeft = 0.0f;
     startLevelAfterMove = false;
@@ -112,6 +110,7 @@ void MapScene::CreateControls() {
         exitButton = layout.CreateButton("button_exit", "button_exit_hl");
     }
     PlaceButtons(PointF());
+    CreateResourceButtons();
 }
 
 void MapScene::Relayout() {

@@ -68,7 +68,11 @@ bool Scores::Raise(const std::string& playerId, const std::string& path, int sco
         record->BestScore = std::max(record->BestScore, score);
         return improved;
     }
-    Records.insert(Records.begin() + LowerBound(path + playerId), ScoreRecord{playerId, path, score});
+    // After the records of an equal key, so a file read back keeps its order.
+    const std::string key = path + playerId;
+    auto at = std::upper_bound(Records.begin(), Records.end(), key,
+                               [](const std::string& k, const ScoreRecord& r) { return k < KeyOf(r); });
+    Records.insert(at, ScoreRecord{playerId, path, score});
     return score > 0;
 }
 

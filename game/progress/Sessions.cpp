@@ -52,10 +52,12 @@ void WriteSessionStat(DescWriter& writer, const SessionStat& stat) {
 void ReadSessionStat(const DescFile& section, SessionStat& stat) {
     int64_t seconds = 0;
     if (section.GetInt64("TimeOfDay", seconds)) {
-        stat.TimeOfDay.seconds = seconds;
+        // Held at 0 before 1970, as it will be written.
+        stat.TimeOfDay.seconds = std::max<int64_t>(seconds, 0);
         stat.TimeOfDay.microseconds = 0;
     }
-    section.GetString("LevelName", stat.LevelName);
+    // Held as it will be written, so a save and a fresh read give the same record.
+    if (section.GetString("LevelName", stat.LevelName)) stat.LevelName = CleanDescValue(stat.LevelName);
     section.GetIntList("Boosters", stat.Boosters);
     ReadIntKey(section, "Moves", stat.Moves);
     ReadIntKey(section, "Time", stat.Time);

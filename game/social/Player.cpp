@@ -96,7 +96,8 @@ void Player::AddRequestTimer(const WideDescFile& block) {
     int type = 0;
     if (block.GetInt("Type", type)) timer.Type = type;
     int64_t seconds = 0;
-    if (block.GetInt64("Time", seconds)) timer.Time.seconds = seconds;
+    // A time before 1970 can only come from a damaged file; held at 0, as Write puts it back.
+    if (block.GetInt64("Time", seconds)) timer.Time.seconds = std::max<int64_t>(seconds, 0);
     if (FindRequestTimer(timer.Type)) return;
     GameRequestTimers.push_back(timer);
 }

@@ -56,28 +56,37 @@ protected:
     TempDir save;
 };
 
-TEST_F(SceneContentTest, MapFileGivesEveryLevelARewardAndThreeOffers) {
+TEST_F(SceneContentTest, MapFilesGiveEveryLevelARewardAndThreeOffers) {
     ASSERT_TRUE(LoadLevelPacks("levelpacks.desc"));
-    ASSERT_GE(LevelPacks.size(), 1u);
-    const LevelPack& pack = *LevelPacks[0];
-    ASSERT_EQ(pack.LevelsNum, 6);
-    ASSERT_EQ(pack.MoneyRewards.size(), 6u);
-    ASSERT_EQ(pack.BoosterOffers.size(), 6u);
-    for (int level = 0; level < pack.LevelsNum; ++level) {
-        // More stars never earn less gold.
-        for (int stars = 1; stars <= 3; ++stars)
-            EXPECT_GE(GetMoneyReward(0, level, stars), GetMoneyReward(0, level, stars - 1)) << level;
-        EXPECT_GT(GetMoneyReward(0, level, 3), 0) << level;
-        for (int slot = 0; slot < 3; ++slot) {
-            BoosterOffer offer = pack.GetBoosterOffer(level, slot);
-            EXPECT_GE(offer.BoosterId, 1) << level;
-            EXPECT_LE(offer.BoosterId, 16) << level;
-            EXPECT_TRUE(offer.MoneyType == 0 || offer.MoneyType == 1) << level;
-            EXPECT_GT(offer.Price, 0) << level;
+    ASSERT_GE(LevelPacks.size(), 2u);
+    for (size_t p = 0; p < LevelPacks.size(); ++p) {
+        const LevelPack& pack = *LevelPacks[p];
+        ASSERT_EQ(pack.LevelsNum, 6) << pack.Name;
+        ASSERT_EQ(pack.MoneyRewards.size(), 6u) << pack.Name;
+        ASSERT_EQ(pack.BoosterOffers.size(), 6u) << pack.Name;
+        for (int level = 0; level < pack.LevelsNum; ++level) {
+            EXPECT_TRUE(FileSystemInstance.Find(pack.LevelPath(level + 1)) != nullptr) << pack.Name << level;
+            // More stars never earn less gold.
+            for (int stars = 1; stars <= 3; ++stars)
+                EXPECT_GE(GetMoneyReward(int(p), level, stars), GetMoneyReward(int(p), level, stars - 1));
+            EXPECT_GT(GetMoneyReward(int(p), level, 3), 0) << pack.Name << level;
+            for (int slot = 0; slot < 3; ++slot) {
+                BoosterOffer offer = pack.GetBoosterOffer(level, slot);
+                // 15 is the friends' booster of the fourth slot, never on sale.
+                EXPECT_GE(offer.BoosterId, 1) << pack.Name << level;
+                EXPECT_LE(offer.BoosterId, 16) << pack.Name << level;
+                EXPECT_NE(offer.BoosterId, 15) << pack.Name << level;
+                EXPECT_TRUE(offer.MoneyType == 0 || offer.MoneyType == 1) << pack.Name << level;
+                EXPECT_GT(offer.Price, 0) << pack.Name << level;
+            }
         }
     }
     EXPECT_EQ(GetMoneyReward(0, 0, 3), 20);
-    EXPECT_EQ(pack.GetBoosterOffer(5, 0).BoosterId, 16);
+    EXPECT_EQ(LevelPacks[0]->GetBoosterOffer(5, 0).BoosterId, 16);
+    EXPECT_EQ(GlobalLevelNumber(LevelPacks[1].get(), 0), 7);
+    std::string next;
+    NextUserPackLevelName(next);
+    EXPECT_EQ(next, "level0301.lvl");
 }
 
 TEST_F(SceneContentTest, RewardsFileFillsEveryAchievementId) {

@@ -84,6 +84,8 @@ TEST_F(ValidateTest, EachAuthoringFaultFailsWithItsFile) {
          "map scene: the code asks for the control \"floor3_door6_open\""},
         {"common.desc", true, "Name = common_mount_medium", "Name = common_mount_mid",
          "pause: the code asks for the control \"common_mount_medium\""},
+        {"resources.desc", true, "Name = button_res_add_coins_hl", "Name = button_res_add_coin_hl",
+         "map scene: the code asks for the control \"button_res_add_coins_hl\""},
         {"friendsonlevel_v.desc", true, "Name = rect_fol_friend2", "Name = rect_fol_friend3",
          "friendsonlevel_v.desc, common.desc"},
         {"settings.desc", true, "Texture = button_cursor_off.png", "Texture = button_mouse_off.png",

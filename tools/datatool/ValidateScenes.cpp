@@ -1,6 +1,7 @@
 // The scene checks of `datatool validate`: every scene's layout groups hold the controls its code asks
 // for; the map files, the achievement rewards, the comics and the automatic test list.
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/FileSystem.h"
@@ -276,8 +277,21 @@ struct SceneNeeds {
     Names Controls;
 };
 
+// Every scene that reads the "resources" group shows the bar with its three add buttons.
+void AddResourceBar(std::vector<SceneNeeds>& scenes) {
+    for (SceneNeeds& scene : scenes) {
+        if (std::find(scene.Groups.begin(), scene.Groups.end(), "resources") == scene.Groups.end()) continue;
+        Names bar = {"res_mount", "rect_res_gold", "button_res_add_energy_gray"};
+        for (const char* button : {"button_res_add_gold", "button_res_add_coins", "button_res_add_energy"})
+            AddButton(bar, button);
+        Names& names = scene.Controls;
+        for (const std::string& name : bar)
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+}
+
 std::vector<SceneNeeds> SceneList() {
-    return {
+    std::vector<SceneNeeds> scenes = {
         {"map scene", {"resources", "map", "levelgoal"}, MapControls()},
         {"booster selection",
          {"friendsonlevel", "common", "selectbooster", "resources", "levelgoal"},
@@ -298,6 +312,8 @@ std::vector<SceneNeeds> SceneList() {
         {"messages", {"common", "messages"}, MessagesControls()},
         {"outscore", {"common", "outscore"}, OutscoreControls()},
         {"comics", {"comicsscene"}, {"text_mount_v", "text_mount_h"}}};
+    AddResourceBar(scenes);
+    return scenes;
 }
 
 // The control names of one layout file, each file read once.
@@ -317,6 +333,8 @@ const std::set<std::string>& FileControls(ValidateContext& context,
         control.GetString("Name", name);
         names.insert(name);
         if (control.GetString("Texture", texture)) context.RequireTexture(file + " " + name, texture);
+        if (texture.find("ls_") != std::string::npos || texture.find("res_") != std::string::npos)
+            context.Fail(file, name + ": the texture name \"" + texture + "\" would stay loaded for ever");
         std::vector<float> rect;
         if (!control.GetFloatList("Rect", rect) || rect.size() != 4)
             context.Fail(file, name + ": \"Rect\" needs four numbers");

@@ -44,6 +44,7 @@ TEST_F(GameTimerTest, LoadCases) {
         {"", 0},           {"Time=\n", 0},
         {"Time=abc\n", 0}, {"Time=1700000000\n", 1700000000},
         {"Other=5\n", 0},  {"Time=4294967296\n", 4294967296},
+        {"Time=-5\n", 0},
     };
     for (const auto& c : cases) {
         GameTimer timer;

@@ -22,6 +22,10 @@
 
 namespace {
 
+// The game's windows may come and go between a tree query and an attribute read; the default
+// handler would end the test program over such a race.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 using Clock = std::chrono::steady_clock;
 
 std::string EnvOr(const char* name, const char* fallback) {
@@ -133,6 +137,7 @@ TEST(GameProcessTest, OpensItsWindowRunsFramesAndQuitsOnACloseRequest) {
 
     Display* display = XOpenDisplay(server.Display().c_str());
     ASSERT_NE(display, nullptr);
+    XSetErrorHandler(IgnoreXError);
     ::Window window = 0;
     int status = 0;
     auto end = Clock::now() + std::chrono::seconds(30);

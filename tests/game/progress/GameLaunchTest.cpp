@@ -28,6 +28,10 @@
 
 namespace {
 
+// The game's windows may come and go between a tree query and an attribute read; the default
+// handler would end the test program over such a race.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 bool Exists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
@@ -88,6 +92,7 @@ long WindowPid(Display* display, ::Window window) {
 bool SendCloseRequest(const std::string& displayName, pid_t pid) {
     Display* display = XOpenDisplay(displayName.c_str());
     if (!display) return false;
+    XSetErrorHandler(IgnoreXError);
     ::Window window = FindGameWindow(display, pid);
     if (window) {
         XEvent event{};

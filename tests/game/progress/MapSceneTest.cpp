@@ -11,7 +11,9 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/platform/Frame.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "engine/ui/GameHooks.h"
 #include "game/match/GameTextures.h"
 #include "game/progress/LevelPackProgress.h"
 #include "tests/game/progress/ProgressFixture.h"
@@ -414,6 +416,102 @@ TEST_F(MapSceneTest, ModeIconsNameEachLevelByItsGlobalNumber) {
     EXPECT_EQ(ModeIconNames[2], "ls_game_timemode_3");
     EXPECT_EQ(ModeIconNames[20], "ls_game_timemode_1");
     ModeIconNames.clear();
+}
+
+// The resource bar's add buttons on the map: the bar's layout group brings the six controls, and
+// the shop and the energy refill are reached through the game's hooks.
+class MapResourceBarTest : public MapSceneTest {
+protected:
+    static bool& GoldTab() {
+        static bool goldTab = false;
+        return goldTab;
+    }
+    static int& Energy() {
+        static int energy = 0;
+        return energy;
+    }
+
+    void SetUp() override {
+        WriteData("layouts/resources.desc", Control("button_res_add_gold", 1000, 10, 1080, 90) +
+                                                Control("button_res_add_gold_hl", 1000, 10, 1080, 90) +
+                                                Control("button_res_add_coins", 1100, 10, 1180, 90) +
+                                                Control("button_res_add_coins_hl", 1100, 10, 1180, 90) +
+                                                Control("button_res_add_energy", 1200, 10, 1280, 90) +
+                                                Control("button_res_add_energy_hl", 1200, 10, 1280, 90) +
+                                                Control("button_res_add_energy_gray", 1200, 10, 1280, 90));
+        savedHooks = GameHookTable;
+        GameHookTable.shopScene = &shop;
+        GameHookTable.refillEnergyScene = &refill;
+        GameHookTable.setShopGoldTab = [](bool goldTab) { GoldTab() = goldTab; };
+        GameHookTable.getEnergy = [] { return Energy(); };
+        GameHookTable.getEnergyMaxValue = [] { return 5; };
+        GoldTab() = false;
+        Energy() = 2;
+        MapSceneTest::SetUp();
+    }
+    void TearDown() override {
+        MapSceneTest::TearDown();
+        GameHookTable = savedHooks;
+    }
+    void TapButton(GUIElement* element) {
+        auto* button = dynamic_cast<Button*>(element);
+        ASSERT_NE(button, nullptr);
+        Tap(button->centre.x, button->centre.y);
+    }
+
+    GameHooks savedHooks;
+    BaseScene shop;
+    BaseScene refill;
+};
+
+TEST_F(MapResourceBarTest, GoldAndCoinsOpenTheShopOnTheirTabOverTheMap) {
+    struct Case {
+        bool gold;
+    };
+    for (Case c : {Case{true}, Case{false}}) {
+        PendingScene = nullptr;
+        shop.Parent = nullptr;
+        GoldTab() = !c.gold;
+        TapButton(c.gold ? scene.goldButton : scene.coinsButton);
+        EXPECT_EQ(PendingScene, &shop) << c.gold;
+        EXPECT_EQ(shop.Parent, &scene) << c.gold;
+        EXPECT_EQ(GoldTab(), c.gold);
+    }
+}
+
+TEST_F(MapResourceBarTest, EnergyOpensTheRefillOnlyWhileEnergyIsBelowTheMaximum) {
+    TapButton(scene.energyButton);
+    EXPECT_EQ(PendingScene, &refill);
+    EXPECT_EQ(refill.Parent, &scene);
+
+    PendingScene = nullptr;
+    refill.Parent = nullptr;
+    Energy() = 5;
+    TapButton(scene.energyButton);
+    EXPECT_EQ(PendingScene, nullptr);
+    EXPECT_EQ(refill.Parent, nullptr);
+}
+
+TEST_F(MapResourceBarTest, ARelayoutKeepsTheButtonsAndTheReleaseTakesThemAway) {
+    GUIElement* gold = scene.goldButton;
+    ASSERT_NE(gold, nullptr);
+    scene.controlsCreated = true;
+    size_t elements = GUIElementList::Elements().size();
+    scene.Relayout();
+    EXPECT_EQ(scene.goldButton, gold);
+    EXPECT_EQ(GUIElementList::Elements().size(), elements);
+
+    scene.Release(false);
+    EXPECT_TRUE(GUIElementList::Elements().empty());
+    EXPECT_EQ(scene.goldButton, nullptr);
+    EXPECT_EQ(scene.coinsButton, nullptr);
+    EXPECT_EQ(scene.energyButton, nullptr);
+}
+
+TEST_F(MapSceneTest, ALayoutWithoutTheAddControlsHasNoResourceButtons) {
+    EXPECT_EQ(scene.goldButton, nullptr);
+    EXPECT_EQ(scene.coinsButton, nullptr);
+    EXPECT_EQ(scene.energyButton, nullptr);
 }
 
 }  // namespace

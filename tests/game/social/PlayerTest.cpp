@@ -33,6 +33,19 @@ TEST_F(PlayerTest, MissingFileGivesTheOfflineUser) {
     EXPECT_EQ(Ids(InstalledFriends), std::vector<std::string>{"OfflinePlayerId"});
 }
 
+// Found by the social fuzz target: the time came back as 0 after the next save.
+TEST_F(PlayerTest, RequestTimerBefore1970ReadsAsItIsWritten) {
+    WritePlayers(u"<UserPlayer>\n{\nId=10001\n<GameRequestTimer>\n{\nType=1\nTime=-5\n}\n}\n");
+    Reload();
+    ASSERT_NE(FindFriend("10001"), nullptr);
+    ASSERT_NE(FindFriend("10001")->FindRequestTimer(1), nullptr);
+    EXPECT_EQ(FindFriend("10001")->FindRequestTimer(1)->Time.seconds, 0);
+    ASSERT_TRUE(SavePlayers());
+    Reload();
+    ASSERT_NE(FindFriend("10001")->FindRequestTimer(1), nullptr);
+    EXPECT_EQ(FindFriend("10001")->FindRequestTimer(1)->Time.seconds, 0);
+}
+
 TEST_F(PlayerTest, RoundTripKeepsWideNamesLevelsAndTimers) {
     Player* user = AddFriend("1000", true);
     user->FirstName = u"Zo\u00eb \u65e5\u672c";
