@@ -48,7 +48,9 @@ std::u16string Widen(const std::string& text) {
 void MapScene::DrawOverlay() {
     DrawBackdrop();
     for (int i = 0; i < static_cast<int>(floors.size()); ++i) DrawFloor(i);
-    if (Inside(viewRect, userAvatarPosition)) {
+    // (0, 0) is "not placed yet": under a pop-up the suspended map has forgotten the spot.
+    bool placed = userAvatarPosition.x != 0.0f || userAvatarPosition.y != 0.0f;
+    if (placed && Inside(viewRect, userAvatarPosition)) {
         std::vector<MapPlayer> players;
         GetPlayers(players);
         if (const MapPlayer* user = FindUser(players)) DrawAvatar(*user, userAvatarPosition);

@@ -65,19 +65,46 @@ void AddText(PackContext& context, const DescFile& block, const std::string& nam
         context.Fail(name, error);
 }
 
+// Straight-alpha "over": top drawn onto base, both of one size.
+void DrawOver(const ContentImage& top, ContentImage& base) {
+    for (int y = 0; y < base.Height; ++y)
+        for (int x = 0; x < base.Width; ++x) {
+            const uint8_t* t = top.At(x, y);
+            uint8_t* b = base.At(x, y);
+            float ta = t[3] / 255.0f, ba = b[3] / 255.0f * (1.0f - ta), a = ta + ba;
+            for (int c = 0; c < 3; ++c)
+                b[c] = a > 0.0f ? uint8_t(std::lround((t[c] * ta + b[c] * ba) / a)) : 0;
+            b[3] = uint8_t(std::lround(a * 255.0f));
+        }
+}
+
+// The picture, over the optional "Under" art (a toggled twin shares the normal picture that way).
+bool RenderImage(PackContext& context, const std::string& name, const std::string& svg,
+                 const std::string& under, int w, int h, ContentImage& out) {
+    if (under.empty()) return Render(context, name, svg, w, h, {}, out);
+    ContentImage top;
+    return Render(context, name, under, w, h, {}, out) && Render(context, name, svg, w, h, {}, top) &&
+           (DrawOver(top, out), true);
+}
+
 void PackImage(PackContext& context, const DescFile& block) {
-    std::string name = DescString(block, "Name"), svg;
+    std::string name = DescString(block, "Name"), svg, under;
     if (!LoadSvg(context, block, name, svg)) return;
+    std::string underFile = DescString(block, "Under");
+    if (!underFile.empty() && !ReadContentFile(context.ContentDir + "/art/" + underFile, under)) {
+        context.Fail(name, "missing SVG art/" + underFile);
+        return;
+    }
     int quality = DescInt(block, "Quality", 90);
     int w, h;
     ReadSize(block, "Size", w, h);
     ContentImage image;
-    if (Render(context, name, svg, w, h, {}, image)) {
+    if (RenderImage(context, name, svg, under, w, h, image)) {
         AddText(context, block, name, image);
         SaveImage(context, image, name, quality);
     }
     ReadSize(block, "Large", w, h);
-    if (w > 0 && Render(context, name, svg, w, h, {}, image)) {
+    if (w > 0 && RenderImage(context, name, svg, under, w, h, image)) {
         AddText(context, block, name, image);
         SaveImage(context, image, VariantName(name, "_156"), quality);
     }

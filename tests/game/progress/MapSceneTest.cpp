@@ -356,6 +356,26 @@ TEST_F(MapSceneTest, SuspendDeletesTheButtonsAndForgetsTheMove) {
     EXPECT_TRUE(scene.moveFrom == MapLevelPos());
 }
 
+TEST_F(MapSceneTest, AnUnplacedAvatarIsNotDrawnInTheCorner) {
+    Texture mount("avatar_mount.png");
+    mount.rendererId = 77;
+    scene.FindControl("avatar_mount")->texture = &mount;
+    auto avatarDrawn = [&] {
+        SetTexture(nullptr);
+        renderer->ClearCalls();
+        scene.DrawOverlay();
+        for (const RendererCall& call : renderer->calls)
+            if (call.name == "BindTexture" && call.ints[0] == 77) return true;
+        return false;
+    };
+    scene.Update();
+    EXPECT_TRUE(avatarDrawn());
+    // A pop-up over the map suspends it and still draws it underneath.
+    scene.Suspend();
+    EXPECT_FALSE(avatarDrawn());
+    SetTexture(nullptr);
+}
+
 TEST_F(MapSceneTest, OpenDoorsShowTheirPictureAndEarnedStarsLockedDoorsNeither) {
     // Renderer ids stand in for the pictures: 10 the template, 20 + n door n, 30 + s star s,
     // 40 + s empty star s.
