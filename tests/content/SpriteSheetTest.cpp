@@ -4,10 +4,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
+#include "tests/support/GLTestContext.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
 
@@ -28,40 +26,6 @@ constexpr int Width = 1024;
 constexpr int Height = 768;
 constexpr int Cell = 56;
 constexpr int Tile = 48;
-
-class WindowRenderer : public RendererOpenGL {
-public:
-    ~WindowRenderer() override { Shutdown(); }
-    bool Init() override {
-        if (context_) return true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        window_ = SDL_CreateWindow("sprites", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) return false;
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) return false;
-        ApplyDefaultState();
-        return RendererOpenGL::Init();
-    }
-    void Shutdown() override {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        context_ = nullptr;
-        window_ = nullptr;
-    }
-    int GetWidth() override { return Width; }
-    int GetHeight() override { return Height; }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
-std::string BuildDir() {
-    const char* value = std::getenv("CORBALUNE_BUILD_DIR");
-    return value ? value : ".";
-}
 
 // The names the field draws: chip sets with their bonus variants, tile frames, obstacles by strength.
 std::vector<std::string> SpritesToDraw() {
@@ -76,23 +40,6 @@ std::vector<std::string> SpritesToDraw() {
                                  "dynamic1_a", "dynamic3_a", "bonus9", "tutorial_cursor", "tutorial_arrow"})
         names.push_back(obstacle);
     return names;
-}
-
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(&rgba[size_t(y) * w * 4]));
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
 }
 
 class SpriteSheetTest : public testing::Test {
@@ -130,7 +77,7 @@ protected:
     }
     static XvfbServer* server;
     static bool sdlUp;
-    WindowRenderer renderer;
+    WindowRenderer renderer{Width, Height, "sprites"};
     TempDir save;
 };
 
@@ -148,11 +95,7 @@ int ChangedPixels(const std::vector<uint8_t>& cell) {
 }
 
 TEST_F(SpriteSheetTest, EverySpriteOfTheFieldPutsVisiblePixels) {
-    renderer.SetViewport();
-    renderer.SetWorldMatrix(RenderState.world);
-    renderer.SetProjectionMatrix(RenderState.projection);
-    renderer.BeginFrame();
-    renderer.Clear(ColorF(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1));
+    renderer.StartFrame(ColorF(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1));
     ChangeBlendMode(BlendMode::Alpha);
     std::vector<std::string> names = SpritesToDraw();
     for (const char* frame : {"chipf0.png", "chipf1.png", "chipf2.png", "chipf3.png", "chipfs.png"})

@@ -6,42 +6,13 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RendererOpenGL.h"
 #include "tests/engine/fx/ParticleFixtures.h"
+#include "tests/support/GLTestContext.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
 
 namespace {
 
 constexpr int Side = 128;
-
-// The desktop renderer as the platform builds it, on a hidden window of the test's own.
-class TestRenderer : public RendererOpenGL {
-public:
-    ~TestRenderer() override { Shutdown(); }
-    bool Init() override {
-        if (context_) return true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        window_ = SDL_CreateWindow("fx", 0, 0, Side, Side, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) return false;
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) return false;
-        ApplyDefaultState();
-        return RendererOpenGL::Init();
-    }
-    void Shutdown() override {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        context_ = nullptr;
-        window_ = nullptr;
-    }
-    int GetWidth() override { return Side; }
-    int GetHeight() override { return Side; }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
 
 // A still burst: eight red squares of 16 pixels, all on the emitter, living a second.
 const char kEffectFile[] =
@@ -59,7 +30,7 @@ TEST(ParticleGLTest, BurstLeavesColouredPixelsWhereTheEmitterStandsAndNoneElsewh
     data.Write("fx.ptc", kEffectFile);
     FileSystemInstance.Init(data.Path(), save.Path());
     {
-        TestRenderer renderer;
+        WindowRenderer renderer{Side, Side, "fx"};
         ActiveRenderer = &renderer;
         ResetGraphicsStartValues();
         ASSERT_TRUE(InitGraphics());
@@ -68,11 +39,7 @@ TEST(ParticleGLTest, BurstLeavesColouredPixelsWhereTheEmitterStandsAndNoneElsewh
         ASSERT_NE(host.AddParticleFX(0.0f, 3, PointF(40, 80), "Red Burst", 1.0f), nullptr);
         host.Update(16.0f);
 
-        renderer.SetViewport();
-        renderer.SetWorldMatrix(RenderState.world);
-        renderer.SetProjectionMatrix(RenderState.projection);
-        renderer.BeginFrame();
-        renderer.Clear(ColorF(0, 0, 0, 1));
+        renderer.StartFrame(ColorF(0, 0, 0, 1));
         host.DrawLayer(3);
 
         std::vector<uint8_t> pixels;

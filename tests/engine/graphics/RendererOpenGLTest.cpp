@@ -4,47 +4,16 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdlib>
-
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageDecoder.h"
 #include "engine/graphics/Texture.h"
 #include "tests/engine/graphics/ImageFixtures.h"
+#include "tests/support/GLTestContext.h"
 #include "tests/support/Xvfb.h"
 
 namespace {
 
 constexpr int Side = 64;
-
-// The desktop renderer as the platform builds it, on a window of the test's own.
-class TestRenderer : public RendererOpenGL {
-public:
-    ~TestRenderer() override { Shutdown(); }
-    bool Init() override {
-        if (context_) return true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        window_ = SDL_CreateWindow("test", 0, 0, Side, Side, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) return false;
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) return false;
-        ApplyDefaultState();
-        return RendererOpenGL::Init();
-    }
-    void Shutdown() override {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        context_ = nullptr;
-        window_ = nullptr;
-    }
-    int GetWidth() override { return Side; }
-    int GetHeight() override { return Side; }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
 
 struct Rgba {
     int r, g, b, a;
@@ -75,13 +44,7 @@ protected:
         ResetGraphicsStartValues();
     }
     // What the frame renderer does before the scene draws.
-    void BeginFrame() {
-        renderer.SetViewport();
-        renderer.SetWorldMatrix(RenderState.world);
-        renderer.SetProjectionMatrix(RenderState.projection);
-        renderer.BeginFrame();
-        renderer.Clear(ColorF(0, 0, 0, 1));
-    }
+    void BeginFrame() { renderer.StartFrame(ColorF(0, 0, 0, 1)); }
     Rgba PixelAt(int x, int y) {
         std::vector<uint8_t> pixel;
         renderer.ReadScreenPixels(x, y, 1, 1, pixel);
@@ -116,7 +79,7 @@ protected:
 
     static XvfbServer* server;
     static bool sdlUp;
-    TestRenderer renderer;
+    WindowRenderer renderer{Side, Side, "test"};
 };
 
 XvfbServer* RendererOpenGLTest::server = nullptr;

@@ -13,23 +13,13 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "tests/support/GLTestContext.h"
 #include "tests/support/Xvfb.h"
 
 namespace {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 96;
-
-// The drawing area is the test's window, whose context the test made current.
-class TestWindowRenderer : public RendererOpenGL {
-public:
-    bool Init() override {
-        ApplyDefaultState();
-        return RendererOpenGL::Init();
-    }
-    int GetWidth() override { return kWidth; }
-    int GetHeight() override { return kHeight; }
-};
 
 // A 32 x 16 page: glyph "A" is a solid 6 x 10 block at (1, 1), glyph "B" a solid 4 x 8 block at
 // (9, 1); everything else is transparent.
@@ -92,17 +82,11 @@ class TextScreenshotTest : public testing::Test {
 protected:
     void SetUp() override {
         if (!StartDisplay()) GTEST_SKIP() << "no X server for SDL: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        window = SDL_CreateWindow("text", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
-        SetRendererFactory(
-            []() -> std::unique_ptr<Renderer> { return std::make_unique<TestWindowRenderer>(); });
+        SetRendererFactory([]() -> std::unique_ptr<Renderer> {
+            return std::make_unique<WindowRenderer>(kWidth, kHeight, "text");
+        });
         CreateRenderer();
-        ASSERT_TRUE(InitGraphics());
+        ASSERT_TRUE(InitGraphics()) << SDL_GetError();
         UploadPage();
         FontList.push_back(std::make_unique<Font>());
         FontList.back()->Parse(kFontText);
@@ -115,8 +99,6 @@ protected:
         DestroyTextures();
         DestroyRenderer();
         SetRendererFactory(nullptr);
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
     }
     void UploadPage() {
         Texture* page = GetOrCreateTexture("blocks.png");
@@ -126,9 +108,6 @@ protected:
         page->rendererId = ActiveRenderer->CreateTexture(32, 16, pixels.data(), PixelFormat::RGBA,
                                                          TextureWrap::Clamp, false);
     }
-
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
 };
 
 TEST_F(TextScreenshotTest, TextLineLandsWhereTheMeasurementSays) {

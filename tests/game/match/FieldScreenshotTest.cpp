@@ -4,11 +4,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +22,7 @@
 #include "engine/graphics/TileSize.h"
 #include "game/match/ChipSprites.h"
 #include "game/match/GameTextures.h"
+#include "tests/support/GLTestContext.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
 
@@ -33,60 +31,9 @@ namespace {
 constexpr int Width = 1024;
 constexpr int Height = 768;
 
-class WindowRenderer : public RendererOpenGL {
-public:
-    ~WindowRenderer() override { Shutdown(); }
-    bool Init() override {
-        if (context_) return true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        window_ = SDL_CreateWindow("field", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) return false;
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) return false;
-        ApplyDefaultState();
-        return RendererOpenGL::Init();
-    }
-    void Shutdown() override {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        context_ = nullptr;
-        window_ = nullptr;
-    }
-    int GetWidth() override { return Width; }
-    int GetHeight() override { return Height; }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
-std::string BuildDir() {
-    const char* value = std::getenv("CORBALUNE_BUILD_DIR");
-    return value ? value : ".";
-}
-
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(&rgba[size_t(y) * w * 4]));
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
 }
 
 std::vector<std::string> ListOf(const std::string& fileName, const std::string& key) {
@@ -158,13 +105,7 @@ protected:
         ResetGraphicsStartValues();
         MatchTest::TearDown();
     }
-    void BeginFrame() {
-        renderer.SetViewport();
-        renderer.SetWorldMatrix(RenderState.world);
-        renderer.SetProjectionMatrix(RenderState.projection);
-        renderer.BeginFrame();
-        renderer.Clear(ColorF(0, 0, 0, 1));
-    }
+    void BeginFrame() { renderer.StartFrame(ColorF(0, 0, 0, 1)); }
     // Pixels of a cell that differ between two frames.
     int ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int row, int col) const {
         int x0 = static_cast<int>(field->Origin.x + col * TileSize);
@@ -182,7 +123,7 @@ protected:
 
     static XvfbServer* server;
     static bool sdlUp;
-    WindowRenderer renderer;
+    WindowRenderer renderer{Width, Height, "field"};
     TempDir save;
 };
 

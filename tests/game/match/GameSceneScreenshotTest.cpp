@@ -4,11 +4,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <sys/stat.h>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +30,7 @@
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
 #include "game/match/Obstacle.h"
+#include "tests/support/GLTestContext.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
 
@@ -41,60 +39,9 @@ namespace {
 constexpr int Width = 1024;
 constexpr int Height = 768;
 
-class WindowRenderer : public RendererOpenGL {
-public:
-    ~WindowRenderer() override { Shutdown(); }
-    bool Init() override {
-        if (context_) return true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        window_ = SDL_CreateWindow("game", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) return false;
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) return false;
-        ApplyDefaultState();
-        return RendererOpenGL::Init();
-    }
-    void Shutdown() override {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        context_ = nullptr;
-        window_ = nullptr;
-    }
-    int GetWidth() override { return Width; }
-    int GetHeight() override { return Height; }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
-std::string BuildDir() {
-    const char* value = std::getenv("CORBALUNE_BUILD_DIR");
-    return value ? value : ".";
-}
-
 bool DataExists() {
     struct stat info {};
     return stat((BuildDir() + "/data/level0101.lvl").c_str(), &info) == 0;
-}
-
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(&rgba[size_t(y) * w * 4]));
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
 }
 
 std::vector<std::string> ListFile(const std::string& name, const std::string& key) {
@@ -137,7 +84,7 @@ TEST(GameSceneScreenshot, TheFirstLevelDrawsItsFieldAndPanels) {
     static XvfbServer server;
     ASSERT_TRUE(server.Ok());
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    WindowRenderer renderer;
+    WindowRenderer renderer{Width, Height, "game"};
     ActiveRenderer = &renderer;
     ResetGraphicsStartValues();
     ASSERT_TRUE(InitGraphics());
@@ -166,11 +113,7 @@ TEST(GameSceneScreenshot, TheFirstLevelDrawsItsFieldAndPanels) {
         GUIElementList::Update();
     }
 
-    renderer.SetViewport();
-    renderer.SetWorldMatrix(RenderState.world);
-    renderer.SetProjectionMatrix(RenderState.projection);
-    renderer.BeginFrame();
-    renderer.Clear(ColorF(0.0f, 0.0f, 0.0f, 1.0f));
+    renderer.StartFrame(ColorF(0.0f, 0.0f, 0.0f, 1.0f));
     GameSceneInstance.Draw();
     GUIElementList::DrawCovered();
     GameSceneInstance.DrawOverlay();
