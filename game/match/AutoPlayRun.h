@@ -16,7 +16,8 @@ struct AutoPlaySetup {
 // The boosters a test run applies: the ids 1 to 16 of the list, in order.
 std::vector<int> AutoPlayBoosters(const std::vector<int>& ids);
 
-// The level time runs except while the level is being shown or waits in a valid tutorial step.
+// The level time runs except while the level is being shown or waits in a valid tutorial step; the
+// game scene advances it the same way.
 void AdvanceLevelTime(const Field& field, float dtMs);
 
 // Level::Normalize, a new AutoPlayField behind CurrentField, the boosters, the fill and the restart,

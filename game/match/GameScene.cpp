@@ -6,6 +6,7 @@
 #include "engine/platform/Frame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GameHooks.h"
+#include "game/match/AutoPlayRun.h"
 #include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
@@ -59,22 +60,6 @@ bool Ask(bool (*query)()) {
 
 void Run(void (*action)()) {
     if (action) action();
-}
-
-// The state of the field in which the level clock stands still.
-bool ClockStopped(const Field& field) {
-    switch (field.State) {
-        case FieldState::Intro:
-        case FieldState::LevelGoal:
-        case FieldState::Countdown:
-        case FieldState::WonDone:
-        case FieldState::LostDone:
-            return true;
-        case FieldState::TutorialStep:
-            return field.IsTutorialStepValid();
-        default:
-            return false;
-    }
 }
 
 void PlayLevelMusic() {
@@ -153,7 +138,7 @@ void GameScene::StartLevel() {
 void GameScene::UpdateGame() {
     Field* field = CurrentField;
     if (!field) return;
-    if (!ClockStopped(*field)) LevelInstance.TimeUsed += FrameTimeMs / 1000.0f;
+    AdvanceLevelTime(*field, FrameTimeMs);
     field->Update(FrameTimeMs);
     if (Button* detonate = actionButtons[InGameAction::DETONATE]) detonate->visible = field->HasBonusTile();
     if (Button* fireball = actionButtons[InGameAction::ADD_FIREBALL])

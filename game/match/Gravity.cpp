@@ -8,6 +8,28 @@ bool HoldsLock(const FieldCell& cell) {
     return cell.Obstacle && cell.Obstacle->IsLock();
 }
 
+// Holes split a line into runs; a lock closes the run it ends. cellAt(step) walks the line from
+// the end the chips fall towards; each run goes to collapse as soon as it closes.
+template <class CellAt, class Collapse>
+void CollapseLine(const FieldCell (&cells)[8][8], CellAt cellAt, Collapse collapse) {
+    CellList run;
+    for (int step = 0; step < 8; ++step) {
+        CellPos pos = cellAt(step);
+        const FieldCell& cell = cells[pos.row][pos.col];
+        if (cell.IsHole()) {
+            collapse(run);
+            run.clear();
+            continue;
+        }
+        run.push_back(pos);
+        if (HoldsLock(cell)) {
+            collapse(run);
+            run.clear();
+        }
+    }
+    collapse(run);
+}
+
 // Where new chips enter from, one tile beyond the run's far end.
 PointF EntryOffset(int gravity) {
     switch (gravity) {
@@ -31,48 +53,21 @@ void Field::ApplyGravity(bool refill) {
         CollapseRows(refill);
 }
 
-// Holes split a line into runs; a lock closes the run it ends.
 void Field::CollapseColumns(bool refill) {
     bool down = Gravity == GravityDirection::Down;
     for (int col = 0; col < 8; ++col) {
-        CellList run;
-        for (int step = 0; step < 8; ++step) {
-            int row = down ? 7 - step : step;
-            const FieldCell& cell = Cells[row][col];
-            if (cell.IsHole()) {
-                CollapseRun(run, refill);
-                run.clear();
-                continue;
-            }
-            run.emplace_back(row, col);
-            if (HoldsLock(cell)) {
-                CollapseRun(run, refill);
-                run.clear();
-            }
-        }
-        CollapseRun(run, refill);
+        CollapseLine(
+            Cells, [&](int step) { return CellPos(down ? 7 - step : step, col); },
+            [&](const CellList& run) { CollapseRun(run, refill); });
     }
 }
 
 void Field::CollapseRows(bool refill) {
     bool right = Gravity == GravityDirection::Right;
     for (int row = 0; row < 8; ++row) {
-        CellList run;
-        for (int step = 0; step < 8; ++step) {
-            int col = right ? 7 - step : step;
-            const FieldCell& cell = Cells[row][col];
-            if (cell.IsHole()) {
-                CollapseRun(run, refill);
-                run.clear();
-                continue;
-            }
-            run.emplace_back(row, col);
-            if (HoldsLock(cell)) {
-                CollapseRun(run, refill);
-                run.clear();
-            }
-        }
-        CollapseRun(run, refill);
+        CollapseLine(
+            Cells, [&](int step) { return CellPos(row, right ? 7 - step : step); },
+            [&](const CellList& run) { CollapseRun(run, refill); });
     }
 }
 
