@@ -81,6 +81,14 @@ bool Window::Create() {
         DebugLog("Window: Window Creation Error! %s\n", SDL_GetError());
         return false;
     }
+    // Without a display SDL falls back to a driver that shows nothing: the game would run
+    // unseen with no way to close it. Only an explicit SDL_VIDEODRIVER asks for that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        DebugLog("Window: no display to open the window on (set DISPLAY or WAYLAND_DISPLAY)\n");
+        return false;
+    }
     SDL_GL_LoadLibrary(nullptr);
     arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     ComputeWindowedRect();

@@ -92,16 +92,39 @@ TEST(GameProcessTest, OpensItsWindowRunsFramesAndQuitsOnACloseRequest) {
     EXPECT_GT(std::atol(log.c_str() + at + 6), 0L) << log;
 }
 
-// SDL's dummy video driver has no OpenGL: the player is told, and the program ends with a failure
-// status instead of running on without a picture.
-TEST(GameProcessTest, WithoutADrawingContextItSaysSoAndExitsWithAFailure) {
+struct NoPictureCase {
+    const char* name;
+    const char* videoDriver;  // null: none asked for
+    bool withDisplay;
+    const char* message;
+};
+
+// Without a display, or with SDL's dummy video driver (no OpenGL), the player is told and the
+// program ends with a failure status instead of running on unseen.
+const NoPictureCase NoPictureCases[] = {
+    {"dummy driver", "dummy", true, "no OpenGL drawing context"},
+    {"no display at all", nullptr, false, "no display to open the window on"},
+};
+
+class NoPictureTest : public testing::TestWithParam<NoPictureCase> {};
+
+TEST_P(NoPictureTest, SaysSoAndExitsWithAFailure) {
+    const NoPictureCase& c = GetParam();
     std::string buildDir = EnvOr("CORBALUNE_BUILD_DIR", ".");
     ASSERT_EQ(access((buildDir + "/bin/corbalune").c_str(), X_OK), 0) << "no game program in " << buildDir;
     TempDir dir;
     CreateFolder(dir.File("save"));
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string oldDisplay = EnvOr("DISPLAY", "");
+    std::string oldWayland = EnvOr("WAYLAND_DISPLAY", "");
+    if (c.videoDriver) setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+    if (!c.withDisplay) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
     pid_t pid = StartGame(buildDir, dir.File("save"), dir.File("stderr.txt"));
     unsetenv("SDL_VIDEODRIVER");
+    if (!oldDisplay.empty()) setenv("DISPLAY", oldDisplay.c_str(), 1);
+    if (!oldWayland.empty()) setenv("WAYLAND_DISPLAY", oldWayland.c_str(), 1);
     ASSERT_GT(pid, 0);
     int status = 0;
     bool exited = WaitForExit(pid, std::chrono::seconds(30), status);
@@ -110,10 +133,12 @@ TEST(GameProcessTest, WithoutADrawingContextItSaysSoAndExitsWithAFailure) {
         waitpid(pid, &status, 0);
     }
     std::string log = ReadAll(dir.File("stderr.txt"));
-    ASSERT_TRUE(exited) << "still running without a drawing context; log:\n" << log;
+    ASSERT_TRUE(exited) << c.name << ": still running without a picture; log:\n" << log;
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 1) << log;
-    EXPECT_NE(log.find("no OpenGL drawing context"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.message), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(GameProcessTest, NoPictureTest, testing::ValuesIn(NoPictureCases));
 
 }  // namespace
