@@ -79,12 +79,7 @@ GUIControl::GUIControl(const DescFile& record) {
 void GUIControl::Draw() const {
     if (!texture) return;
     SetTexture(texture);
-    QuadCorner corners[4] = {{rect.x1, rect.y1, 2.0f},
-                             {rect.x2, rect.y1, 2.0f},
-                             {rect.x1, rect.y2, 2.0f},
-                             {rect.x2, rect.y2, 2.0f}};
-    ColorF colors[4] = {WhiteColor, WhiteColor, WhiteColor, WhiteColor};
-    DrawQuad(corners, RectF(0.0f, 0.0f, 1.0f, 1.0f), colors);
+    DrawRect(rect, RectF(0.0f, 0.0f, 1.0f, 1.0f), WhiteColor, 2.0f);
 }
 
 bool SceneLayout::LayoutFileName(size_t index, std::string& out) const {

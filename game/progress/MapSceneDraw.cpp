@@ -21,12 +21,7 @@ bool Overlaps(const RectF& a, const RectF& b) {
 void DrawTextureQuad(Texture* texture, const RectF& rect, const RectF& uv) {
     if (!texture) return;
     SetTexture(texture);
-    QuadCorner corners[4] = {{rect.x1, rect.y1, 2.0f},
-                             {rect.x2, rect.y1, 2.0f},
-                             {rect.x1, rect.y2, 2.0f},
-                             {rect.x2, rect.y2, 2.0f}};
-    ColorF colors[4] = {WhiteColor, WhiteColor, WhiteColor, WhiteColor};
-    DrawQuad(corners, uv, colors);
+    DrawRect(rect, uv, WhiteColor, 2.0f);
 }
 
 void DrawTextureSprite(Texture* texture, PointF centre, PointF size) {
