@@ -58,18 +58,6 @@ Matrix4 OrthoProjection(float width, float height) {
     return projection;
 }
 
-void SetVertex(Vertex& vertex, float x, float y, float u, float v, const uint8_t rgba[4]) {
-    vertex.x = x;
-    vertex.y = y;
-    vertex.z = QuadDepth;
-    vertex.r = rgba[0];
-    vertex.g = rgba[1];
-    vertex.b = rgba[2];
-    vertex.a = rgba[3];
-    vertex.u = u;
-    vertex.v = v;
-}
-
 // The rectangle's corners, turned about its centre: top-left, top-right, bottom-left, bottom-right.
 void RotatedCorners(float x1, float y1, float x2, float y2, float angle, QuadCorner out[4]) {
     float cx = (x1 + x2) * 0.5f;
@@ -96,7 +84,7 @@ void WriteSixVertices(Vertex* out, const QuadCorner corners[4], float u1, float 
     const float vs[4] = {v1, v1, v2, v2};
     for (int i = 0; i < 6; ++i) {
         int c = kOrder[i];
-        SetVertex(out[i], corners[c].x, corners[c].y, us[c], vs[c], rgba);
+        out[i] = MakeVertex(corners[c].x, corners[c].y, QuadDepth, us[c], vs[c], rgba);
     }
 }
 
@@ -249,8 +237,7 @@ void DrawQuad(const QuadCorner corners[4], const RectF& uv, const ColorF colors[
     for (int i = 0; i < 4; ++i) {
         uint8_t rgba[4];
         ActiveRenderer->ColorToRGBA8(rgba, colors[i]);
-        SetVertex(quad[i], corners[i].x, corners[i].y, us[i], vs[i], rgba);
-        quad[i].z = corners[i].z;
+        quad[i] = MakeVertex(corners[i].x, corners[i].y, corners[i].z, us[i], vs[i], rgba);
     }
     ActiveRenderer->DrawTriangleStrip(quad, 4, -1);
 }

@@ -19,6 +19,20 @@ uint8_t ComponentToByte(float value) {
 
 }  // namespace
 
+Vertex MakeVertex(float x, float y, float z, float u, float v, const uint8_t rgba[4]) {
+    Vertex vertex;
+    vertex.x = x;
+    vertex.y = y;
+    vertex.z = z;
+    vertex.r = rgba[0];
+    vertex.g = rgba[1];
+    vertex.b = rgba[2];
+    vertex.a = rgba[3];
+    vertex.u = u;
+    vertex.v = v;
+    return vertex;
+}
+
 Renderer::~Renderer() = default;
 bool Renderer::Init() {
     return false;

@@ -20,6 +20,9 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 24, "vertex layout is read by the GL client arrays");
 
+// A vertex of one colour, given as RGBA bytes.
+Vertex MakeVertex(float x, float y, float z, float u, float v, const uint8_t rgba[4]);
+
 // Plain numbers cross this interface (content and effects pass them through), so every enum
 // may hold a value outside its table; the operation that meets one ignores it.
 enum class PixelFormat : int { RGB = 1, RGBA = 2, RGBAlt = 3, RGBA4444 = 4, Alpha = 10 };

@@ -124,20 +124,6 @@ void SideVector(const PointF& from, const PointF& to, float halfWidth, float& wx
     wz *= halfWidth / length;
 }
 
-Vertex MakeVertex(float x, float y, float z, float u, float v, const uint8_t rgba[4]) {
-    Vertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.z = z;
-    vertex.r = rgba[0];
-    vertex.g = rgba[1];
-    vertex.b = rgba[2];
-    vertex.a = rgba[3];
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
-
 void DrawBoltPass(const LightningBolt& bolt, int n, const PointF& extension, const BoltPass& pass) {
     if (!pass.texture || !ActiveRenderer) return;
     uint8_t rgba[4];
