@@ -7,7 +7,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev libwebp-dev libstb-dev
     libjsoncpp-dev libutfcpp-dev
     librsvg2-dev libfreetype-dev libvorbis-dev libogg-dev fonts-dejavu-core fonts-comfortaa
-    libgtest-dev clang xvfb xauth imagemagick
+    libgtest-dev clang libclang-rt-14-dev xvfb xauth imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
