@@ -2,20 +2,10 @@
 
 #include <gtest/gtest.h>
 
-// Leaks inside the system's GL, X11, SDL and font libraries are not ours to fix; built in so
-// that a test program started by hand reports the same as under the test script.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX\n"
-           "leak:libGL.so\n"
-           "leak:libgallium\n"
-           "leak:swrast\n"
-           "leak:libLLVM\n"
-           "leak:libX11\n"
-           "leak:libxcb\n"
-           "leak:libSDL2\n"
-           "leak:libdbus\n"
-           "leak:libfontconfig\n";
-}
+#include "LsanSuppressions.h"
+
+// Built in so that a test program started by hand reports the same as under the test script.
+extern "C" const char* __lsan_default_suppressions() { return LsanSuppressions; }
 
 // Tests find the source and build folders and use the silent audio driver, whether ctest
 // or a developer starts the program.
