@@ -87,6 +87,11 @@ TEST(DescFile, CommentsAreCutFromTheText) {
     EXPECT_EQ(doc.GetText(), "a=1 \nb=2\n");
     DescFile crlf("a=1\r\nb=2\r\n");
     EXPECT_EQ(crlf.GetText(), "a=1\nb=2\n");
+    // Lines inside a block body or a brace value are not read as lines: their comments stay.
+    DescFile several("// head\na = { 1 // x\n 2 // y\n}\n<T> // t\n{ // kept\n}\nb=2 // z\n// tail");
+    EXPECT_EQ(several.GetText(), "\na = { 1 \n 2 // y\n}\n<T> \n{ // kept\n}\nb=2 \n");
+    EXPECT_EQ(several.Pairs(), (std::vector<DescPair>{{"a", "1 \n 2 // y"}, {"b", "2 "}}));
+    EXPECT_EQ(several.Blocks(), (std::vector<DescPair>{{"<T>", " // kept\n"}}));
 }
 
 TEST(DescFile, LookupsReturnTheFirstPair) {
