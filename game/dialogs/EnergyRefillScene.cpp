@@ -65,7 +65,8 @@ void RefillEnergyScene::Update() {
 int RefillEnergyScene::SecondsLeft() {
     const EnergyRefillTimer& timer = EnergyRefillTimerInstance;
     if (timer.start.seconds <= 0) return 0;
-    int64_t left = Gameplay.EnergyRefillTime - (timer.now.seconds - timer.start.seconds);
+    // A start after the clock counts as now: never more than one period.
+    int64_t left = Gameplay.EnergyRefillTime - std::max<int64_t>(timer.now.seconds - timer.start.seconds, 0);
     // A clock read before the refill step caught up would show a negative time.
     return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(INT32_MAX, left)));
 }

@@ -76,7 +76,8 @@ TEST_F(RefillTest, SecondsLeftCountFromTheTimerStart) {
         int refillTime;
         int64_t elapsed;
         int left;
-    } cases[] = {{3600, 30, 3570}, {3600, 0, 3600}, {7200, 60, 7140}, {3600, 4000, 0}};
+    } cases[] = {{3600, 30, 3570}, {3600, 0, 3600},      {7200, 60, 7140},
+                 {3600, 4000, 0},  {3600, -86400, 3600}, {3600, -(99999999999 - 1700000000), 3600}};
     for (const auto& c : cases) {
         Gameplay.EnergyRefillTime = c.refillTime;
         EnergyRefillTimerInstance.start.seconds = now - c.elapsed;
