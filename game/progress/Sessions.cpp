@@ -82,6 +82,8 @@ bool LoadSessions(const std::string& fileName) {
     std::string text;
     const bool found = FileSystemInstance.ReadText(fileName, text, true);
     DescFile doc(text);
+    // The records before a cut are kept; the cut one is not read.
+    if (doc.IsDamaged()) KeepDamagedSave(fileName);
     for (const DescPair& block : doc.Blocks())
         if (block.first == "<SessionStat>") StatisticsInstance.AppendSession(DescFile(block.second));
     return found;

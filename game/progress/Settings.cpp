@@ -185,6 +185,7 @@ bool LoadSettingsFrom(const std::string& fileName) {
     std::string text;
     const bool found = FileSystemInstance.ReadText(fileName, text, true);
     DescFile doc(text);
+    if (doc.IsDamaged()) KeepDamagedSave(fileName);
     Settings& s = SettingsInstance;
     ReadOptions(doc, s);
     ReadBlocks(doc);
@@ -378,6 +379,16 @@ void FindLastOpenLevel(int& packIndex, int& levelIndex, std::string& fileName) {
 void GetLastOpenLevelIndices(int& packIndex, int& levelIndex) {
     std::string ignored;
     FindLastOpenLevel(packIndex, levelIndex, ignored);
+}
+
+void KeepDamagedSave(const std::string& fileName) {
+    FileEntry* entry = FileSystemInstance.Find(fileName);
+    if (!entry || !entry->LoadContent()) return;
+    const std::vector<uint8_t> bytes = entry->GetContent();
+    entry->FreeContent();
+    const std::string copy = fileName + ".bad";
+    if (FileSystemInstance.GetSaveRoot().WriteFile(copy, bytes.data(), bytes.size()))
+        DebugLog("%s read badly: kept as %s\n", fileName.c_str(), copy.c_str());
 }
 
 namespace {

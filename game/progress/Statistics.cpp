@@ -183,6 +183,7 @@ bool LoadStatisticsFrom(const std::string& fileName) {
     std::string text;
     const bool found = FileSystemInstance.ReadText(fileName, text, true);
     DescFile doc(text);
+    if (doc.IsDamaged()) KeepDamagedSave(fileName);
     Statistics& s = StatisticsInstance;
     s.Reset();
     ReadList(doc, "Chains", s.Chains, 0, 16);
