@@ -342,6 +342,13 @@ void OpenAtLeast(LevelPackProgress& record, size_t index) {
     if (index < record.Progress.size()) record.Progress[index] = std::max(record.Progress[index], 1);
 }
 
+// Only asked of a record that is not all open.
+size_t FirstLockedLevel(const LevelPackProgress& record) {
+    const auto& codes = record.Progress;
+    return size_t(std::find_if(codes.begin(), codes.end(), [](int code) { return code < 1; }) -
+                  codes.begin());
+}
+
 }  // namespace
 
 void OpenNextLevel(const std::string& packName, int levelIndex, std::string& fileName) {
@@ -349,8 +356,12 @@ void OpenNextLevel(const std::string& packName, int levelIndex, std::string& fil
     LevelPackProgress* record = FindLevelPackProgress(packName);
     if (!pack || !record || !record->IsFrontier(levelIndex)) return;
     if (!record->AllOpen()) {
-        OpenAtLeast(*record, size_t(levelIndex) + 1);
-        fileName = pack->LevelPath(levelIndex + 2);
+        // The next level, or past a pack's last level with holes before it, the first one not
+        // yet open: never a level beyond the pack.
+        size_t next = size_t(levelIndex) + 1;
+        if (next >= record->Progress.size()) next = FirstLockedLevel(*record);
+        OpenAtLeast(*record, next);
+        fileName = pack->LevelPath(int(next) + 1);
         return;
     }
     LevelPack* next = GetLevelPack(LevelPackIndex(pack) + 1);

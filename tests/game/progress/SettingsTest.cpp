@@ -427,6 +427,32 @@ TEST_F(SettingsTest, OpenNextLevelInsideAPack) {
     EXPECT_EQ(next, "unchanged");
 }
 
+// Winning a pack's last level while an earlier one is still locked names (and opens) the first
+// level not yet open, never a level beyond the pack.
+TEST_F(SettingsTest, OpenNextLevelPastTheLastLevelWithHoles) {
+    AddPacks({{"level01", 4}, {"level02", 2}});
+    const struct {
+        std::vector<int> codes;
+        int won;
+        const char* next;
+        std::vector<int> after;
+    } cases[] = {
+        {{2, 0, 3, 2}, 3, "level0102.lvl", {2, 1, 3, 2}},
+        {{0, 2, 2, 4}, 3, "level0101.lvl", {1, 2, 2, 4}},
+        {{2, 2, 0, 0}, 1, "level0103.lvl", {2, 2, 1, 0}},
+        {{2, 2, 2, 2}, 3, "level0201.lvl", {2, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SettingsInstance.Progress.clear();
+        LevelPackProgress& record = Record("level01", c.codes);
+        Record("level02", {0, 0});
+        std::string next = "unchanged";
+        OpenNextLevel("level01", c.won, next);
+        EXPECT_EQ(next, c.next) << c.won;
+        EXPECT_EQ(record.Progress, c.after) << c.won;
+    }
+}
+
 TEST_F(SettingsTest, OpenNextLevelAtTheEndOfPacks) {
     AddPacks({{"level01", 2}, {"level02", 2}});
     Record("level01", {4, 2});
