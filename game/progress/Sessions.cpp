@@ -72,6 +72,11 @@ void SessionStatHost::Tick(float frameTimeMs) {
     if (SendCountdownMs >= 0.0f) SendCountdownMs -= frameTimeMs;
 }
 
+void SessionStatHost::KeepSession(const SessionStat& stat) {
+    Sessions.push_back(stat);
+    if (Sessions.size() > MaxSessions) Sessions.erase(Sessions.begin(), Sessions.end() - long(MaxSessions));
+}
+
 void SessionStatHost::SendOldest() {
     if (Sessions.empty()) return;
     Sessions.erase(Sessions.begin());

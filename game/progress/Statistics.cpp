@@ -80,7 +80,7 @@ void Statistics::OnLevelEnd(int score, bool playedOut) {
     for (int i = 0; i < 6; ++i)
         InGameActionsPerLevel[i] = std::max(InGameActionsPerLevel[i], LevelActionCounts[i]);
     FillSessionStat(LevelInstance.Session, LevelInstance);
-    Sessions.push_back(LevelInstance.Session);
+    KeepSession(LevelInstance.Session);
 }
 
 void Statistics::OnBoostersUsed(const std::vector<int>& boosterIds) {
@@ -166,7 +166,7 @@ bool Statistics::SaveSessions(const std::string& fileName) const {
 void Statistics::AppendSession(const DescFile& section) {
     SessionStat stat;
     ReadSessionStat(section, stat);
-    Sessions.push_back(stat);
+    KeepSession(stat);
 }
 
 void Statistics::SendOldest() {

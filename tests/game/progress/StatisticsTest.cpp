@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "engine/core/DescWriter.h"
 #include "game/match/Level.h"
 #include "tests/game/progress/ProgressFixture.h"
 
@@ -227,6 +228,41 @@ TEST_F(StatisticsTest, SessionsRoundTripOldestFirst) {
     EXPECT_EQ(back.InGameActions, first.InGameActions);
     EXPECT_EQ(back.BuyExtraTime, first.BuyExtraTime);
     EXPECT_EQ(s.Sessions[1].LevelName, "level0102.lvl");
+}
+
+// Nothing sends the records on and the file is rewritten whole at every level end: the list
+// keeps the newest 1,000, both when a level ends and when a longer file is read.
+TEST_F(StatisticsTest, SessionsKeepTheNewestThousand) {
+    const struct {
+        size_t before;
+        size_t after;
+    } cases[] = {{0, 1}, {998, 999}, {999, 1000}, {1000, 1000}, {1500, 1000}};
+    for (const auto& c : cases) {
+        s.Sessions.assign(c.before, SessionStat());
+        for (size_t i = 0; i < c.before; ++i) s.Sessions[i].Score = int(i);
+        LevelInstance.Session = SessionStat();
+        LevelInstance.Score = -1;
+        s.OnLevelEnd(0, false);
+        ASSERT_EQ(s.Sessions.size(), c.after) << c.before;
+        if (c.before >= 1000) {
+            EXPECT_EQ(s.Sessions.front().Score, int(c.before) - 999) << c.before;
+        }
+        EXPECT_EQ(s.Sessions.back().Score, -1) << c.before;
+    }
+    DescWriter writer;
+    for (int i = 0; i < 1200; ++i) {
+        DescWriter block;
+        DescWriter::BeginBlock(writer, block, "<SessionStat>");
+        block.WriteIntKey("Score", i);
+        DescWriter::EndBlock(writer, block);
+    }
+    WriteSave("sessions.txt", writer.GetText());
+    Rescan();
+    s.Sessions.clear();
+    LoadSessions("sessions.txt");
+    ASSERT_EQ(s.Sessions.size(), 1000u);
+    EXPECT_EQ(s.Sessions.front().Score, 200);
+    EXPECT_EQ(s.Sessions.back().Score, 1199);
 }
 
 TEST_F(StatisticsTest, SessionWithoutKeysKeepsNewRecordValues) {
