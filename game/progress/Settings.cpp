@@ -158,7 +158,10 @@ bool IsPayingPlayer() {
 }
 
 bool SaveSettings() {
-    return SaveSettingsTo(SettingsFileName);
+    const bool saved = SaveSettingsTo(SettingsFileName);
+    // Every money change is saved here; its statistics must not wait for the next level end.
+    SaveMoneyStatistics();
+    return saved;
 }
 
 bool LoadSettings() {

@@ -132,6 +132,9 @@ int Statistics::CountTurnsWithScore(int score) const {
 }
 
 void Statistics::Reset() {
+    Loaded = false;
+    Zero(SavedMoneyEarned);
+    Zero(SavedMoneySpent);
     Zero(Chains);
     Zero(ChainsInARow);
     LevelChains.clear();
@@ -179,6 +182,15 @@ void LoadStatistics() {
     LoadSessions("sessions.txt");
 }
 
+namespace {
+
+void RememberSavedMoney(Statistics& s) {
+    std::copy(std::begin(s.MoneyEarned), std::end(s.MoneyEarned), s.SavedMoneyEarned);
+    std::copy(std::begin(s.MoneySpent), std::end(s.MoneySpent), s.SavedMoneySpent);
+}
+
+}  // namespace
+
 bool LoadStatisticsFrom(const std::string& fileName) {
     std::string text;
     const bool found = FileSystemInstance.ReadText(fileName, text, true);
@@ -204,6 +216,8 @@ bool LoadStatisticsFrom(const std::string& fileName) {
     doc.GetInt("TotalScore", s.TotalScore);
     doc.GetInt("FBConnected", s.FBConnected);
     doc.GetInt("OutscoredFriends", s.OutscoredFriends);
+    RememberSavedMoney(s);
+    s.Loaded = true;
     return found;
 }
 
@@ -228,5 +242,16 @@ bool SaveStatisticsTo(const std::string& fileName) {
     w.WriteIntKey("OutscoredFriends", s.OutscoredFriends);
     w.WriteIntListKey("SentRequests", AsList(s.SentRequests));
     w.WriteIntListKey("AcceptedRequests", AsList(s.AcceptedRequests));
-    return FileSystemInstance.GetSaveRoot().WriteTextFile(fileName, w.GetText(), true);
+    if (!FileSystemInstance.GetSaveRoot().WriteTextFile(fileName, w.GetText(), true)) return false;
+    RememberSavedMoney(StatisticsInstance);
+    return true;
+}
+
+void SaveMoneyStatistics() {
+    const Statistics& s = StatisticsInstance;
+    if (!s.Loaded) return;
+    if (std::equal(std::begin(s.MoneyEarned), std::end(s.MoneyEarned), s.SavedMoneyEarned) &&
+        std::equal(std::begin(s.MoneySpent), std::end(s.MoneySpent), s.SavedMoneySpent))
+        return;
+    SaveStatisticsTo("statistics.txt");
 }

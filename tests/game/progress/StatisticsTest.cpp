@@ -265,6 +265,45 @@ TEST_F(StatisticsTest, SessionsKeepTheNewestThousand) {
     EXPECT_EQ(s.Sessions.back().Score, 1199);
 }
 
+// Claims and the shop change the money on the map, where no level end writes the statistics:
+// each settings save that follows a money change writes them too, so quitting loses nothing.
+TEST_F(StatisticsTest, MoneyChangesSavedWithTheSettingsReachTheStatisticsFile) {
+    const struct {
+        const char* what;
+        void (*change)();
+        const char* expected;  // null: the statistics file is not written
+    } cases[] = {
+        {"spent", [] { SpendMoney(ResourceKind::Gold, 10); }, "MoneySpent={ 0, 10, 0, 0, 0 }"},
+        {"earned, then saved",
+         [] {
+             AddMoney(ResourceKind::Coins, 250);
+             SaveSettings();
+         },
+         "MoneyEarned={ 250, 0, 0, 0, 0 }"},
+        {"options only", [] { SaveSettings(); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        ResetState();
+        save.Write("statistics.txt", "");
+        Rescan();
+        LoadStatistics();
+        SettingsInstance.Money[ResourceKind::Gold] = 100;
+        c.change();
+        const std::string text = ReadSave("statistics.txt");
+        if (c.expected) {
+            EXPECT_NE(text.find(c.expected), std::string::npos) << c.what << ": " << text;
+        } else {
+            EXPECT_TRUE(text.empty()) << c.what;
+        }
+    }
+    // Before the file was read a write would replace it with zeros.
+    ResetState();
+    WriteSave("statistics.txt", "TotalScore=77\n");
+    Rescan();
+    SpendMoney(ResourceKind::Gold, 0);
+    EXPECT_EQ(ReadSave("statistics.txt"), "TotalScore=77\n");
+}
+
 TEST_F(StatisticsTest, SessionWithoutKeysKeepsNewRecordValues) {
     WriteSave("sessions.txt", "<SessionStat>\n{\n   LevelName=level0301.lvl\n   Score=x\n}\n<Other>\n{\n}\n");
     Rescan();
