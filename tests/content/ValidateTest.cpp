@@ -96,6 +96,17 @@ TEST_F(ValidateTest, EachAuthoringFaultFailsWithItsFile) {
         {"comics.desc", true, "Sequence = finale", "Sequence = Finale", "no sequence \"Finale\""},
         {"comics.desc", true, "comic_intro2.jpg", "comic_intro9.jpg", "comic_intro9.jpg"},
         {"autotests.desc", false, "Level = 6", "Level = 7", "level0107.lvl"},
+        {"level0101.lvl", true, "SetName = chip", "SetName = chip\nInGameActions = { 0, 1, 3, 4, 5 }",
+         "level0101.lvl: offers 4 in-game actions; the game scene has 3 action slots"},
+        {"level0102.lvl", true, "Mode = 1", "Mode = 1\nInGameActions = { 2 }",
+         "level0102.lvl: SHOW_FIELD (2) is offered only in Memory levels"},
+        {"gameplay.desc", true, "InGameActionFireballTutorialLevel = 0",
+         "InGameActionFireballTutorialLevel = 2",
+         "level0102.lvl: the level of InGameActionFireballTutorialLevel needs a drawn first tutorial step"},
+        {"gameplay.desc", true, "InGameActionTutorialLevel = 0", "InGameActionTutorialLevel = 7",
+         "level0201.lvl: the level of InGameActionTutorialLevel needs a drawn first tutorial step"},
+        {"gameplay.desc", true, "InGameActionTutorialLevel = 0", "InGameActionTutorialLevel = 13",
+         "gameplay.desc: InGameActionTutorialLevel names level 13"},
     };
     for (const Fault& fault : faults) {
         std::string text = ReadPacked(fault.File, fault.Scrambled);
