@@ -314,3 +314,28 @@ TEST(WideDescFile, KeysNarrowedValuesWide) {
 }
 
 }  // namespace
+
+namespace {
+
+// Several values cut short: each reads to the end of the text as it stood when its line was
+// read (its own comment cut, the later ones not yet).
+TEST(DescFile, EveryUnclosedValueReadsToTheEndOfTheText) {
+    DescFile doc("a = {1 // c\nb = {2 // d\n3\nc = {\n");
+    EXPECT_TRUE(doc.IsDamaged());
+    EXPECT_TRUE(doc.Pairs().empty());
+    const std::pair<const char*, const char*> cases[] = {
+        {"a", "1 \nb = {2 // d\n3\nc = {\n"}, {"b", "2 \n3\nc = {\n"}, {"c", "\n"}};
+    for (const auto& c : cases) {
+        std::string value;
+        EXPECT_TRUE(doc.GetUnclosedValue(c.first, value)) << c.first;
+        EXPECT_EQ(value, c.second) << c.first;
+    }
+    std::string value = "keep";
+    EXPECT_FALSE(doc.GetUnclosedValue("d", value));
+    EXPECT_EQ(value, "keep");
+    DescFile last("x = {1");
+    EXPECT_TRUE(last.GetUnclosedValue("x", value));
+    EXPECT_EQ(value, "1");
+}
+
+}  // namespace
