@@ -44,6 +44,8 @@ int Field::ActionPrice(int action) const {
     if (action == InGameAction::ADD_FIREBALL && (ActionTutorialStage == 0 || ActionTutorialStage == 1))
         return 0;
     if (action == InGameAction::DETONATE && ActionTutorialStage == 2) return 0;
+    // A fireball without a kind puts nothing on the chip (the scene does not offer it then).
+    if (action == InGameAction::ADD_FIREBALL && !HasFireballKind()) return 0;
     return InGameActionPriceFor(action);
 }
 

@@ -642,6 +642,7 @@ TEST_F(GameSceneTest, ShowFieldIsOfferedInMemoryLevelsOnly) {
 // The scene shows the price the field charges, in and out of the action tutorials.
 TEST_F(GameSceneTest, TheSceneAsksTheFieldsPrice) {
     Gameplay.InGameActionPrice = {10, 15, 20, 30, 40, 50};
+    Gameplay.BombBonus.list = {BonusType::Fireball3x3};
     LoadTestLevel("FullMoves = 10\nCompleteScore = 100");
     StartScene();
     Field& field = *CurrentField;
