@@ -153,6 +153,8 @@ public:
     // Move search, hints and shuffle
     void RecomputeMoves();
     void FindGroups();
+    void RecycleLists(std::vector<CellList>& lists);
+    CellList& AppendList(std::vector<CellList>& lists);
     void FloodFill(CellList& stack, CellList& group, bool sameKind);
     bool IsInGroup(const CellPos& pos) const;
     bool IsInWildcardGroup(const CellPos& pos) const;
@@ -242,6 +244,9 @@ public:
     std::vector<CellList> Groups;
     std::vector<CellList> WildcardGroups;
     std::vector<CellList> CandidateChains;
+    // Emptied lists of the move search, kept with their memory for the next search.
+    std::vector<CellList> SpareLists;
+    CellList NeighbourScratch;
     float TwinkleTimer = 0.0f;
     int ShuffleCount = 0;
     // Keep the end-of-level detonation and DETONATE from counting as moves.

@@ -21,11 +21,6 @@ bool Contains(const CellList& list, const CellPos& pos) {
     return std::find(list.begin(), list.end(), pos) != list.end();
 }
 
-void SortUnique(CellList& group) {
-    std::sort(group.begin(), group.end(), CellPosLess);
-    group.erase(std::unique(group.begin(), group.end()), group.end());
-}
-
 // Exact C(n, k), saturating far above any list that could be built.
 uint64_t Binomial(int n, int k) {
     if (k < 0 || k > n) return 0;
@@ -140,22 +135,80 @@ bool Field::IsInWildcardGroup(const CellPos& pos) const {
     return false;
 }
 
-// Same-kind 8-connected regions of movable cells; wildcards group only with wildcards.
+// Emptied lists go to the spare pile with their memory, so that the search, run after every
+// move, allocates nothing once the lists have grown to what the level needs.
+void Field::RecycleLists(std::vector<CellList>& lists) {
+    for (CellList& list : lists) {
+        list.clear();
+        SpareLists.push_back(std::move(list));
+    }
+    lists.clear();
+}
+
+CellList& Field::AppendList(std::vector<CellList>& lists) {
+    if (SpareLists.empty()) {
+        lists.emplace_back();
+    } else {
+        lists.push_back(std::move(SpareLists.back()));
+        SpareLists.pop_back();
+    }
+    return lists.back();
+}
+
+namespace {
+
+constexpr uint64_t NotFirstColumn = ~UINT64_C(0x0101010101010101);
+constexpr uint64_t NotLastColumn = ~UINT64_C(0x8080808080808080);
+
+// The cells of an 8 x 8 board (bit row * 8 + col) and their eight neighbours.
+uint64_t Dilate(uint64_t cells) {
+    uint64_t rows = cells | (cells << 8) | (cells >> 8);
+    return rows | ((rows << 1) & NotFirstColumn) | ((rows >> 1) & NotLastColumn);
+}
+
+}  // namespace
+
+// Same-kind 8-connected regions of movable cells; wildcards group only with wildcards. Each
+// group lists its cells in row order, the groups come in the row order of their first cell.
+// The regions grow on a bit board: a few shifts per step instead of a list search per cell.
 void Field::FindGroups() {
-    Groups.clear();
-    WildcardGroups.clear();
-    bool grouped[8][8] = {};
+    RecycleLists(Groups);
+    RecycleLists(WildcardGroups);
+    constexpr int MaxKinds = 64;
+    int kinds[MaxKinds];
+    uint64_t kindCells[MaxKinds];
+    int kindCount = 0;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            if (grouped[r][c] || !IsMovable(Cells[r][c])) continue;
-            CellList stack{CellPos(r, c)}, group;
-            while (!stack.empty()) FloodFill(stack, group, true);
-            SortUnique(group);
-            for (const CellPos& pos : group) grouped[pos.row][pos.col] = true;
-            if (Cells[group.front().row][group.front().col].Kind == ChipKind::Wildcard)
-                WildcardGroups.push_back(group);
-            else
-                Groups.push_back(group);
+            if (!IsMovable(Cells[r][c])) continue;
+            int kind = Cells[r][c].Kind;
+            int k = 0;
+            while (k < kindCount && kinds[k] != kind) ++k;
+            if (k == kindCount) {
+                kinds[kindCount] = kind;
+                kindCells[kindCount++] = 0;
+            }
+            kindCells[k] |= UINT64_C(1) << (r * 8 + c);
+        }
+    }
+    uint64_t grouped = 0;
+    for (int start = 0; start < 64; ++start) {
+        uint64_t bit = UINT64_C(1) << start;
+        if (grouped & bit) continue;
+        int k = 0;
+        while (k < kindCount && !(kindCells[k] & bit)) ++k;
+        if (k == kindCount) continue;
+        uint64_t member = bit;
+        for (;;) {
+            uint64_t grown = Dilate(member) & kindCells[k];
+            if (grown == member) break;
+            member = grown;
+        }
+        grouped |= member;
+        CellList& group = AppendList(kinds[k] == ChipKind::Wildcard ? WildcardGroups : Groups);
+        for (uint64_t rest = member; rest; rest &= rest - 1) {
+            int at = __builtin_ctzll(rest);
+            group.emplace_back(at / 8, at % 8);
         }
     }
 }
