@@ -153,8 +153,8 @@ public:
     // Move search, hints and shuffle
     void RecomputeMoves();
     void FindGroups();
-    void RecycleLists(std::vector<CellList>& lists);
-    CellList& AppendList(std::vector<CellList>& lists);
+    static void RecycleLists(std::vector<CellList>& lists, std::vector<CellList>& spare);
+    static CellList& AppendList(std::vector<CellList>& lists, std::vector<CellList>& spare);
     void FloodFill(CellList& stack, CellList& group, bool sameKind);
     bool IsInGroup(const CellPos& pos) const;
     bool IsInWildcardGroup(const CellPos& pos) const;
@@ -245,7 +245,19 @@ public:
     std::vector<CellList> WildcardGroups;
     std::vector<CellList> CandidateChains;
     // Emptied lists of the move search, kept with their memory for the next search.
-    std::vector<CellList> SpareLists;
+    struct {
+        std::vector<CellList> groups;
+        std::vector<CellList> wildcardGroups;
+        std::vector<CellList> chains;
+    } SpareLists;
+    std::vector<ChainCandidate> SpareCandidates;
+    std::vector<ChainCandidate> SortScratch;
+    struct {
+        std::vector<const CellList*> touching;
+        std::vector<const CellList*> chosen;
+        std::vector<int> combination;
+        CellList candidate;
+    } SearchScratch;
     CellList NeighbourScratch;
     float TwinkleTimer = 0.0f;
     int ShuffleCount = 0;

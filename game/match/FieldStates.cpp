@@ -87,29 +87,22 @@ void Field::UpdateStateTimer(float dt) {
 }
 
 // An obstacle that moves into a later cell during its own update is not updated there again.
-// No obstacle update touches a cell's clock, so the clocks move first, in one pass.
 void Field::UpdateCells(float dt) {
-    for (auto& row : Cells)
-        for (FieldCell& cell : row) cell.Clock += dt;
-    if (!ObstaclesRun()) return;
-    int at[64];
-    const ::Obstacle* atStart[64];
-    int count = 0;
-    for (int i = 0; i < 64; ++i) {
-        if (const ::Obstacle* obstacle = Cells[i / 8][i % 8].Obstacle.get()) {
-            at[count] = i;
-            atStart[count++] = obstacle;
+    bool run = ObstaclesRun();
+    const ::Obstacle* atStart[8][8];
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) atStart[r][c] = Cells[r][c].Obstacle.get();
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            FieldCell& cell = Cells[r][c];
+            cell.Clock += dt;
+            if (!run || !cell.Obstacle || cell.Obstacle.get() != atStart[r][c]) continue;
+            cell.UpdateObstacle(dt);
+            const ::Obstacle* obstacle = cell.Obstacle.get();
+            if (obstacle && obstacle == atStart[r][c] && obstacle->IsDynamic() && !obstacle->Moving &&
+                obstacle->Counter <= 0.0f)
+                StepDynamicObstacle(CellPos(r, c));
         }
-    }
-    for (int n = 0; n < count; ++n) {
-        int r = at[n] / 8, c = at[n] % 8;
-        FieldCell& cell = Cells[r][c];
-        if (cell.Obstacle.get() != atStart[n]) continue;
-        cell.UpdateObstacle(dt);
-        const ::Obstacle* obstacle = cell.Obstacle.get();
-        if (obstacle && obstacle == atStart[n] && obstacle->IsDynamic() && !obstacle->Moving &&
-            obstacle->Counter <= 0.0f)
-            StepDynamicObstacle(CellPos(r, c));
     }
 }
 
