@@ -15,9 +15,12 @@ if [ -f fuzz/CMakeLists.txt ]; then
         name=$(basename "$f")
         echo "fuzzing $name for 20 s"
         mkdir -p "build/fuzz/corpus/$name"
-        # Seed inputs kept with the sources (fuzz/corpus/<name without fuzz_>) are read, never written.
+        # Seed inputs and past crashes kept with the sources (fuzz/corpus/<name without fuzz_>,
+        # fuzz/regressions/<name without fuzz_>) are read, never written.
         seeds=()
-        [ -d "fuzz/corpus/${name#fuzz_}" ] && seeds=("fuzz/corpus/${name#fuzz_}")
+        for kept in fuzz/corpus fuzz/regressions; do
+            [ -d "$kept/${name#fuzz_}" ] && seeds+=("$kept/${name#fuzz_}")
+        done
         "$f" -max_total_time=20 -print_final_stats=0 "build/fuzz/corpus/$name" "${seeds[@]}" >"build/fuzz/$name.log" 2>&1 \
             || { tail -40 "build/fuzz/$name.log"; exit 1; }
     done

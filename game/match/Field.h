@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/graphics/Geometry.h"
@@ -269,6 +270,8 @@ bool LineFXSame(const LineFX& a, const LineFX& b);
 bool GroupsTouch(const CellList& a, const CellList& b);
 bool GroupsTouchDiagonally(const CellList& a, const CellList& b);
 std::vector<std::vector<int>> Combinations(int n, int k);
+// The wildcard combinations the last Field::FindCandidateChains walked, kept or dropped.
+extern size_t CombinationSteps;
 bool ChainValueGreater(const ChainCandidate& a, const ChainCandidate& b);
 
 // The one live field (recreated at every level start).

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
@@ -99,7 +100,11 @@ void GameScene::Suspend() {
 void GameScene::OnMouseDown(float x, float y) {
     Field* field = CurrentField;
     if (!field) return;
-    GUIElementList::MouseDown(x, y);
+    // A press a button took is the button's alone: on a free tutorial step it would hide the panel.
+    // The fireball toggle lets presses through to the elements under it, but not to the field.
+    bool taken = GUIElementList::MouseDown(x, y) != nullptr;
+    if (Button* toggle = actionButtons[InGameAction::ADD_FIREBALL]) taken = taken || toggle->pressed;
+    if (taken) return;
     field->OnMouseDown(x, y);
     if (field->State == FieldState::TutorialStep && !field->IsTutorialStepValid()) {
         TutorialPanelVisible = false;
@@ -346,7 +351,11 @@ void GameScene::CreateActionButtons(bool create) {
     for (int action = 0; action < InGameAction::Count; ++action) {
         if (action == InGameAction::CHANGE_GRAVITY || !LevelInstance.InGameActionFlags[action]) continue;
         GUIControl* control = FindControl("rect_ingame" + std::to_string(k++));
-        if (!control) continue;
+        if (!control) {
+            if (create)
+                DebugLog("gamescene: no slot \"rect_ingame%d\" for the in-game action %d", k - 1, action);
+            continue;
+        }
         if (!create) {
             SetButtonRect(actionButtons[action], control);
             continue;

@@ -352,6 +352,24 @@ TEST_F(GameSceneTest, TheFireballToggleStaysOnDuringTheFirstTutorialStages) {
     EXPECT_TRUE(toggle->highlighted);
 }
 
+TEST_F(GameSceneTest, APressTheToggleTookNeverReachesAFreeTutorialStep) {
+    Gameplay.InGameActionFireballTutorialLevel = 1;
+    LoadTestLevel(
+        "FullMoves = 10\nCompleteScore = 100\nInGameActions = 5, 4\n"
+        "Tutorial1 = -1 -1\nTutorial2 = 2 2\nTutorial3 = -1 -1\nInGameActionTutorial = 5, 5, 4");
+    AddStandardLayout();
+    StartScene();
+    Button* toggle = GameSceneInstance.actionButtons[InGameAction::ADD_FIREBALL];
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(RunUntil(S::TutorialStep));
+    PointF at = toggle->centre;
+    GameSceneInstance.OnMouseDown(at.x, at.y);
+    EXPECT_TRUE(GameSceneInstance.TutorialPanelVisible);
+    GameSceneInstance.OnMouseUp(at.x, at.y);
+    EXPECT_EQ(CurrentField->State, S::ChooseTarget);
+    EXPECT_TRUE(GameSceneInstance.TutorialPanelVisible);
+}
+
 TEST_F(GameSceneTest, ActionTutorialPointsAtTheButtonsItNames) {
     LoadTestLevel(
         "FullMoves = 10\nCompleteScore = 100\nInGameActions = 0, 4\n"
