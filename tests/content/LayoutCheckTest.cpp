@@ -26,7 +26,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
-#include "game/GameSetup.h"
+#include "game/GameStartup.h"
 #include "game/dialogs/BoosterInfoScene.h"
 #include "game/dialogs/ComicsScene.h"
 #include "game/dialogs/ContinueGameScene.h"
@@ -405,7 +405,7 @@ protected:
     static void SetUpTestSuite() {
         SetWallClockSource(TestClock);
         save = new TempDir();
-        InstallGame();
+        InstallGameHooks();
         DataFolder = BuildDir() + "/data";
         SaveFolder = save->Path();
         CreateRenderer();

@@ -1,4 +1,4 @@
-#include "game/GameSetup.h"
+#include "game/GameStartup.h"
 
 #include "engine/platform/Frame.h"
 #include "engine/platform/Window.h"
@@ -80,7 +80,7 @@ void TrackStorePurchase(const std::string& item, const ProductInfo& info) {
 
 }  // namespace
 
-void InstallGame() {
+void InstallGameHooks() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
     SetLoadingHooks();
