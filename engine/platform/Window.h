@@ -19,8 +19,11 @@ public:
     void Show();
     void SetTitle(const std::u16string& title);
 
-    // The client size is known when this returns.
+    // The client size is the measured one when this returns. Where fullscreen does not take
+    // (no window manager, or one that refuses), the window stays as it was, windowed.
     void SetFullscreen(bool on);
+    // Reads the drawing surface's real size into the client size; true when it changed.
+    bool UpdateClientSize();
     bool IsFullscreen() const { return fullscreen; }
     // The cursor from "data/cursor.cur", or the arrow.
     void UseCustomCursor(bool on);
@@ -47,6 +50,9 @@ public:
 
 private:
     void ComputeWindowedRect();
+    // Measures until the client size is the one given or the window manager had its time.
+    bool WaitForClientSize(int width, int height);
+    void RestoreWindowed();
     void LoadCustomCursor();
     void ApplyCursor(bool custom);
 
@@ -60,3 +66,5 @@ extern Window* RendererWindow;
 // Does nothing without MainWindow; otherwise switches, re-lays out for the new size and picks
 // the cursor size for the new tile size.
 void SetFullScreen(bool on);
+// After any change of the real window size: re-lays out and picks the cursor size.
+void FollowWindowSize();
