@@ -14,6 +14,7 @@
 #include "engine/platform/NativeWindow.h"
 #include "engine/platform/WindowGeometry.h"
 #include "engine/ui/BaseScene.h"
+#include "engine/ui/GameHooks.h"
 
 Window* MainWindow = nullptr;
 Window* RendererWindow = nullptr;
@@ -202,7 +203,12 @@ void Window::ApplyCursor(bool custom) {
     if (cursor) SDL_SetCursor(cursor);
 }
 
+bool Window::CustomCursorWanted() const {
+    return GameHookTable.customCursorOption ? *GameHookTable.customCursorOption : customCursorOn;
+}
+
 void Window::UseCustomCursor(bool on) {
+    customCursorOn = on;
     if (on && !customCursor) LoadCustomCursor();
     // Without a readable cursor file the cursor in use stays.
     if (!on || customCursor) ApplyCursor(on);
@@ -213,8 +219,8 @@ void Window::SetCursorSize(int pixels) {
     customCursorSize = pixels;
     SDL_Cursor* old = customCursor;
     customCursor = LoadCursor(pixels);
-    // Whatever the option says: loading step 0 applies it right after.
-    if (customCursor)
+    // The option decides which cursor shows, at every size.
+    if (customCursor && CustomCursorWanted())
         ApplyCursor(true);
     else if (old && SDL_GetCursor() == old)
         ApplyCursor(false);

@@ -27,6 +27,7 @@ public:
     bool IsFullscreen() const { return fullscreen; }
     // The cursor from "data/cursor.cur", or the arrow.
     void UseCustomCursor(bool on);
+    // Reloads the custom cursor at that size; it shows only while the option asks for it.
     void SetCursorSize(int pixels);
 
     void Minimize();
@@ -46,6 +47,8 @@ public:
     SDL_Cursor* arrowCursor = nullptr;
     SDL_Cursor* customCursor = nullptr;
     int customCursorSize = 32;
+    // The last UseCustomCursor; stands for the option where the game has not hooked it in.
+    bool customCursorOn = false;
     bool active = true;
 
 private:
@@ -53,6 +56,7 @@ private:
     // Measures until the client size is the one given or the window manager had its time.
     bool WaitForClientSize(int width, int height);
     void RestoreWindowed();
+    bool CustomCursorWanted() const;
     void LoadCustomCursor();
     void ApplyCursor(bool custom);
 

@@ -14,6 +14,7 @@
 #include "engine/platform/WindowGeometry.h"
 #include "engine/platform/WindowProc.h"
 #include "engine/ui/BaseScene.h"
+#include "engine/ui/GameHooks.h"
 #include "tests/support/FakeWindowManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
@@ -270,6 +271,39 @@ TEST_F(WindowTest, ARealSizeChangeIsLaidOutForWhenItsEventArrives) {
     DestroyRenderer();
     SetRendererFactory(nullptr);
     MainWindow = RendererWindow = nullptr;
+}
+
+// A new cursor size shows the custom cursor only while the option asks for it.
+TEST_F(WindowTest, TheCursorFollowsTheOptionAtEverySize) {
+    TempDir dir;
+    dir.Write("data/cursor.cur", TinyCursor());
+    std::string oldData = DataFolder;
+    DataFolder = dir.File("data");
+    const struct {
+        const char* what;
+        bool hooked;  // the game's option is known to the window
+        bool option;
+        bool custom;
+    } cases[] = {
+        {"option off", true, false, false},
+        {"option on", true, true, true},
+        {"switched off, not hooked", false, false, false},
+        {"switched on, not hooked", false, true, true},
+    };
+    for (const auto& c : cases) {
+        bool option = c.option;
+        GameHookTable.customCursorOption = c.hooked ? &option : nullptr;
+        Window window;
+        ASSERT_TRUE(window.Create()) << c.what;
+        window.UseCustomCursor(c.option);
+        for (int size : {64, 96, 32}) {
+            window.SetCursorSize(size);
+            EXPECT_EQ(SDL_GetCursor(), c.custom ? window.customCursor : window.arrowCursor)
+                << c.what << " " << size;
+        }
+    }
+    GameHookTable.customCursorOption = nullptr;
+    DataFolder = oldData;
 }
 
 }  // namespace
