@@ -81,13 +81,17 @@ private:
         size_t at = open;
         for (;;) {
             at = text_.find_first_of(braces, at);
-            if (at == npos) return lineEnd + 1;  // never closed: its lines are read as top-level lines
+            if (at == npos) {
+                sink_.SetDamaged();
+                return lineEnd + 1;  // never closed: its lines are read as top-level lines
+            }
             level += text_[at] == Ch('{') ? 1 : -1;
             if (level == 0) {
                 sink_.AddBlock(tag, text_.substr(open + 1, at - open - 1));
                 return at + 2;  // the character after the brace, normally its line break, is skipped
             }
             if (at + 1 == text_.size()) {
+                sink_.SetDamaged();
                 size_t bodyEnd = text_.size() - 1;
                 sink_.AddBlock(tag, bodyEnd > open + 1 ? text_.substr(open + 1, bodyEnd - open - 1) : Str());
                 return text_.size();
@@ -107,11 +111,14 @@ private:
         if (!value.empty() && value[0] == Ch('{')) {
             size_t open = text_.find(Ch('{'), lineStart);
             size_t close = text_.find(Ch('}'), open + 1);
-            if (close != npos) {
-                value = text_.substr(open + 1, close - open - 1);
-                next = close + 1;
+            if (close == npos) {
+                // Cut before its "}": reading "{" as a value would shift every item after it.
+                sink_.SetDamaged();
+                sink_.AddUnclosed(key, text_.substr(open + 1));
+                return next;
             }
-            value = TrimBoth(value);
+            value = TrimBoth(text_.substr(open + 1, close - open - 1));
+            next = close + 1;
         }
         sink_.AddPair(key, value);
         return next;
@@ -126,6 +133,10 @@ struct NarrowSink {
     std::vector<std::string>& sections;
     std::vector<DescPair>& pairs;
     std::vector<DescPair>& blocks;
+    std::vector<DescPair>& unclosed;
+    bool& damaged;
+    void SetDamaged() { damaged = true; }
+    void AddUnclosed(const std::string& k, const std::string& rest) { unclosed.emplace_back(k, rest); }
     void AddSection(const std::string& s) { sections.push_back(s); }
     void AddPair(const std::string& k, const std::string& v) { pairs.emplace_back(k, v); }
     void AddBlock(const std::string& t, const std::string& b) { blocks.emplace_back(t, b); }
@@ -135,6 +146,9 @@ struct WideSink {
     std::vector<std::string>& sections;
     std::vector<WideDescPair>& pairs;
     std::vector<WideDescPair>& blocks;
+    bool& damaged;
+    void SetDamaged() { damaged = true; }
+    void AddUnclosed(const std::u16string&, const std::u16string&) {}
     void AddSection(const std::u16string& s) { sections.push_back(WideToString(s)); }
     void AddPair(const std::u16string& k, const std::u16string& v) { pairs.emplace_back(WideToString(k), v); }
     void AddBlock(const std::u16string& t, const std::u16string& b) {
@@ -174,8 +188,10 @@ void DescFile::Load(const std::string& text) {
     sections_.clear();
     pairs_.clear();
     blocks_.clear();
+    unclosed_.clear();
+    damaged_ = false;
     blockCursor_ = 0;
-    NarrowSink sink{sections_, pairs_, blocks_};
+    NarrowSink sink{sections_, pairs_, blocks_, unclosed_, damaged_};
     DescParser<std::string, NarrowSink>(text_, sink).Run();
 }
 
@@ -234,6 +250,13 @@ bool DescFile::GetStringList(const std::string& key, std::vector<std::string>& o
     return value && ParseStringList(*value, out);
 }
 
+bool DescFile::GetUnclosedValue(const std::string& key, std::string& out) const {
+    const std::string* value = FindPairValue(unclosed_, key);
+    if (!value) return false;
+    out = *value;
+    return true;
+}
+
 WideDescFile::WideDescFile(const std::u16string& text) {
     Load(text);
 }
@@ -243,8 +266,9 @@ void WideDescFile::Load(const std::u16string& text) {
     sections_.clear();
     pairs_.clear();
     blocks_.clear();
+    damaged_ = false;
     blockCursor_ = 0;
-    WideSink sink{sections_, pairs_, blocks_};
+    WideSink sink{sections_, pairs_, blocks_, damaged_};
     DescParser<std::u16string, WideSink>(text_, sink).Run();
 }
 
