@@ -50,7 +50,7 @@ std::string CurrentLevelPath() {
 }
 
 Texture* AvatarOf(Player* player) {
-    if (player && !player->Avatar) player->Avatar = FindTexture(player->Id + ".jpg");
+    if (player && !player->Avatar) player->Avatar = FindTexture(FriendPictureName(player->Id));
     if (player && player->Avatar) return player->Avatar;
     return FindTexture("avatar.png");
 }

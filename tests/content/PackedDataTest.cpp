@@ -335,3 +335,17 @@ TEST_F(PackedDataTest, CursorReadsInEverySize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Friends' pictures are stored and looked up as "avatar_" + id + ".jpg": no game picture may
+// carry such a name, or a friend's id would show it.
+TEST_F(PackedDataTest, NoDataPictureTakesAFriendsPictureName) {
+    for (const FileEntry* entry : FileSystemInstance.GetFiles()) {
+        const std::string name = ToLower(entry->GetName());
+        const bool friendName = name.rfind("avatar_", 0) == 0 && GetFileExtension(name) == "jpg";
+        EXPECT_FALSE(friendName) << name;
+    }
+}
+
+}  // namespace
