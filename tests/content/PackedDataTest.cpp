@@ -301,6 +301,10 @@ TEST_F(PackedDataTest, StringTablesHoldTheSourceTexts) {
     }
     EXPECT_EQ(LocalizeForPlatform("credits"), u"Corbalune");
     EXPECT_EQ(Localize("booster_mega_name"), u"Mega booster");
+    // The outscore message gets the user's name and the level number, in that order.
+    const std::u16string outscore = Localize("notification_outscore");
+    EXPECT_LT(outscore.find(u"%s"), outscore.find(u"level %i"));
+    EXPECT_EQ(outscore.find(u"friends"), std::u16string::npos);
     ClearStrings();
 }
 
