@@ -12,6 +12,18 @@
 using DescPair = std::pair<std::string, std::string>;
 using WideDescPair = std::pair<std::string, std::u16string>;
 
+// A brace value never closed: its key, the rest of its own line after the "{", and where the
+// text after that line begins (kept once for all such values in DescUnclosedTail).
+struct DescUnclosedValue {
+    std::string key;
+    std::string line;
+    size_t tailFrom = 0;
+};
+struct DescUnclosedTail {
+    size_t start = 0;
+    std::string text;
+};
+
 class DescFile {
 public:
     DescFile() = default;
@@ -48,7 +60,8 @@ private:
     std::vector<std::string> sections_;
     std::vector<DescPair> pairs_;
     std::vector<DescPair> blocks_;
-    std::vector<DescPair> unclosed_;
+    std::vector<DescUnclosedValue> unclosed_;
+    DescUnclosedTail unclosedTail_;
     bool damaged_ = false;
     size_t blockCursor_ = 0;
 };

@@ -173,6 +173,13 @@ public:
     void CheckActionTutorial();
     bool CanApplyInGameAction(int action, const CellPos& pos) const;
     void UseInGameAction(int action, const CellPos& pos);
+    // What the action costs now: free during the action tutorials (the field and the scene ask here).
+    int ActionPrice(int action) const;
+    // Play, or the tutorial step or target choice of a running action tutorial.
+    bool AcceptsActions() const;
+    bool IsActionTutorialRunning() const;
+    // The fireball toggle went off: no action is chosen, and a wait for its target ends.
+    void CancelChooseTarget();
     void ApplyInGameAction(int action, const CellPos& pos, bool free);
 
     // Tutorial (FieldTutorial.cpp)

@@ -62,15 +62,7 @@ bool IsStartBonusBooster(int booster) {
 }
 
 int GameScene::ActionPrice(int action) const {
-    const Field* field = CurrentField;
-    if (field) {
-        int stage = field->ActionTutorialStage;
-        if (field->ActionTutorial) return 0;
-        if (action == InGameAction::ADD_FIREBALL && (stage == 0 || stage == 1)) return 0;
-        if (action == InGameAction::DETONATE && stage == 2) return 0;
-    }
-    if (action == InGameAction::CHANGE_GRAVITY) return 0;
-    return InGameActionPriceFor(action);
+    return CurrentField ? CurrentField->ActionPrice(action) : InGameActionPriceFor(action);
 }
 
 void GameScene::Resume() {
@@ -145,7 +137,13 @@ void GameScene::OnMouseUp(float x, float y) {
             BuyExtraMovesOrTime(true, this);
         }
         for (int action = 0; action < InGameAction::Count; ++action) {
-            if (actionButtons[action] && clicked == actionButtons[action]) ActionButtonClicked(action);
+            if (!actionButtons[action] || clicked != actionButtons[action]) continue;
+            // The toggle can always go off while it waits for a target.
+            bool toggleOff = action == InGameAction::ADD_FIREBALL && field->State == FieldState::ChooseTarget;
+            if (field->AcceptsActions() || toggleOff)
+                ActionButtonClicked(action);
+            else if (action == InGameAction::ADD_FIREBALL)
+                actionButtons[action]->highlighted = !actionButtons[action]->highlighted;
         }
     }
     if (InPlayOrTutorial(*field) && field->PointerDown) {
@@ -176,7 +174,7 @@ void GameScene::ActionButtonClicked(int action) {
         } else if (field->ActionTutorialStage == 0 || field->ActionTutorialStage == 1) {
             toggle->highlighted = true;
         } else {
-            field->SelectedAction = InGameAction::None;
+            field->CancelChooseTarget();
         }
         return;
     }
@@ -349,7 +347,7 @@ void GameScene::CreateActionButtons(bool create) {
     int k = 0;
     int gravity = CurrentField ? CurrentField->Gravity : 0;
     for (int action = 0; action < InGameAction::Count; ++action) {
-        if (action == InGameAction::CHANGE_GRAVITY || !LevelInstance.InGameActionFlags[action]) continue;
+        if (!IsActionOffered(action)) continue;
         GUIControl* control = FindControl("rect_ingame" + std::to_string(k++));
         if (!control) {
             if (create)

@@ -120,6 +120,11 @@ TEST(DescFile, CommentsAreCutFromTheText) {
     EXPECT_EQ(doc.GetText(), "a=1 \nb=2\n");
     DescFile crlf("a=1\r\nb=2\r\n");
     EXPECT_EQ(crlf.GetText(), "a=1\nb=2\n");
+    // Lines inside a block body or a brace value are not read as lines: their comments stay.
+    DescFile several("// head\na = { 1 // x\n 2 // y\n}\n<T> // t\n{ // kept\n}\nb=2 // z\n// tail");
+    EXPECT_EQ(several.GetText(), "\na = { 1 \n 2 // y\n}\n<T> \n{ // kept\n}\nb=2 \n");
+    EXPECT_EQ(several.Pairs(), (std::vector<DescPair>{{"a", "1 \n 2 // y"}, {"b", "2 "}}));
+    EXPECT_EQ(several.Blocks(), (std::vector<DescPair>{{"<T>", " // kept\n"}}));
 }
 
 TEST(DescFile, LookupsReturnTheFirstPair) {
@@ -306,6 +311,31 @@ TEST(WideDescFile, KeysNarrowedValuesWide) {
     EXPECT_TRUE(body.GetWideString("x", wide));
     EXPECT_EQ(wide, u"\u00e9");
     EXPECT_FALSE(doc.NextBlock(tag, body));
+}
+
+}  // namespace
+
+namespace {
+
+// Several values cut short: each reads to the end of the text as it stood when its line was
+// read (its own comment cut, the later ones not yet).
+TEST(DescFile, EveryUnclosedValueReadsToTheEndOfTheText) {
+    DescFile doc("a = {1 // c\nb = {2 // d\n3\nc = {\n");
+    EXPECT_TRUE(doc.IsDamaged());
+    EXPECT_TRUE(doc.Pairs().empty());
+    const std::pair<const char*, const char*> cases[] = {
+        {"a", "1 \nb = {2 // d\n3\nc = {\n"}, {"b", "2 \n3\nc = {\n"}, {"c", "\n"}};
+    for (const auto& c : cases) {
+        std::string value;
+        EXPECT_TRUE(doc.GetUnclosedValue(c.first, value)) << c.first;
+        EXPECT_EQ(value, c.second) << c.first;
+    }
+    std::string value = "keep";
+    EXPECT_FALSE(doc.GetUnclosedValue("d", value));
+    EXPECT_EQ(value, "keep");
+    DescFile last("x = {1");
+    EXPECT_TRUE(last.GetUnclosedValue("x", value));
+    EXPECT_EQ(value, "1");
 }
 
 }  // namespace
