@@ -220,6 +220,26 @@ TEST_F(GameEffectsTest, ClearFieldFXKillsTheTutorialPointersOnly) {
     EXPECT_NE(dynamic_cast<BonusFX*>(GameFX.activeEffects[0]), nullptr);
 }
 
+// Deleted wholesale by the host, the pointers are forgotten: a later effect at a reused address
+// would otherwise be killed by ClearFieldFX.
+TEST_F(GameEffectsTest, TheHostDeletingEveryEffectForgetsTheTutorialPointers) {
+    MakeSprite("tutorial_cursor", "hand.png");
+    MakeSprite("tutorial_arrow", "arrow.png");
+    for (int way = 0; way < 2; ++way) {
+        SpawnTutorialTrail({PointF(0, 0), PointF(100, 0)}, false);
+        SpawnTutorialTrail({PointF(5, 5)}, true);
+        SpawnBeamBetween(PointF(0, 0), PointF(10, 0));
+        ASSERT_NE(GameFX.TutorialTrailFX, nullptr);
+        ASSERT_EQ(GameFX.TutorialFXList.size(), 2u);
+        if (way == 0)
+            FXHost::DeleteAll(GameFX.activeEffects);
+        else
+            GameFX.ShutdownParticles();
+        EXPECT_EQ(GameFX.TutorialTrailFX, nullptr) << way;
+        EXPECT_TRUE(GameFX.TutorialFXList.empty()) << way;
+    }
+}
+
 TEST_F(GameEffectsTest, PraiseDependsOnChainLengthAndScore) {
     const std::vector<std::pair<const char*, const char16_t*>> texts = {
         {"wow_chain_12", u"c12"},     {"wow_chain_10", u"c10"},     {"wow_chain_8", u"c8"},
