@@ -1,7 +1,8 @@
 #pragma once
-// The data the game asks for by name that no data file lists: the sound table and the particle
-// emitters. `datatool validate` requires every entry, and the game's tests hold the game's own
-// tables to these lists, so the data and the code cannot drift apart.
+// The data the game asks for by name that no data file lists: the sound table, the particle
+// emitters, and the textures, files and sprites it opens by name. `datatool validate` requires
+// every entry, and the game's tests hold the game's own names to these lists, so the data and the
+// code cannot drift apart.
 
 #include <cstddef>
 
@@ -82,3 +83,47 @@ inline constexpr const char* RequiredSoundFiles[] = {
 };
 
 inline constexpr size_t RequiredSoundFileCount = sizeof(RequiredSoundFiles) / sizeof(RequiredSoundFiles[0]);
+
+// Textures and files the game opens by a name of its own.
+inline constexpr const char* LockedTileFile = "tilelocked.png";  // over locked tiles and behind dialogs
+inline constexpr const char* LightningGlowFile = "lightning.png";
+inline constexpr const char* LightningCoreFile = "lightning2.png";
+inline constexpr const char* TitleScreenFile = "titlescreen.jpg";
+inline constexpr const char* AvatarFile = "avatar.png";
+inline constexpr const char* MapCloudsFile = "map_clouds.jpg";
+
+// The game's own files; the borders are "border" + the asset scale's suffix, each with "_hl".
+inline constexpr const char* RequiredGameFiles[] = {
+    LockedTileFile, LightningGlowFile, LightningCoreFile, TitleScreenFile,
+    "cursor.cur",   "icon.png",        "border_4.png",    "border_4_hl.png",
+    "border_8.png", "border_8_hl.png", "border_16.png",   "border_16_hl.png",
+};
+
+// Textures every scene shares; the energy buttons come normal, highlighted and grey.
+inline constexpr const char* RequiredCommonTextures[] = {
+    AvatarFile,
+    MapCloudsFile,
+    "button_ask_energy.png",
+    "button_ask_energy_hl.png",
+    "button_ask_energy_gray.png",
+    "button_send_energy.png",
+    "button_send_energy_hl.png",
+    "button_send_energy_gray.png",
+};
+
+// "back0.jpg" onwards: the menus' background, then the fields'.
+inline constexpr int RequiredBackgroundCount = 9;
+// "booster0" onwards, each as ".png" and "_hl.png".
+inline constexpr int RequiredBoosterIconCount = 17;
+// The in-game action icons, each as ".png" and "_hl.png"; the gravity change has one per direction.
+inline constexpr const char* RequiredActionIcons[] = {
+    "ingame0", "ingame10", "ingame11", "ingame12", "ingame13", "ingame2", "ingame3", "ingame4", "ingame5",
+};
+
+// Sprites the game asks for by name.
+inline constexpr const char* WildcardFlightSprite = "bonus9";
+inline constexpr const char* TutorialArrowSprite = "tutorial_arrow";
+inline constexpr const char* RequiredSprites[] = {
+    WildcardFlightSprite,      "tutorial_cursor",   "tutorial_button1_cursor",
+    "tutorial_button2_cursor", TutorialArrowSprite,
+};

@@ -9,6 +9,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
 #include "game/match/Field.h"
@@ -172,7 +173,7 @@ void BoosterInfoScene::DrawCards() {
 }
 
 void BoosterInfoScene::DrawOverlay() {
-    DrawScreenTexture("tilelocked.png", false);
+    DrawScreenTexture(LockedTileFile, false);
     DrawControl(*this, "common_mount");
     UseDialogFont(0);
     RectF header = ControlRect(*this, "rect_header");

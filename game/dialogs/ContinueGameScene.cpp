@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/match/Field.h"
@@ -107,7 +108,7 @@ void ContinueGameScene::CreateControls() {
 
 void ContinueGameScene::DrawOverlay() {
     bool moves = LevelIsMoveLimited();
-    DrawScreenTexture("tilelocked.png", false);
+    DrawScreenTexture(LockedTileFile, false);
     DrawControl(*this, "common_mount_medium");
     DrawControl(*this, "gold");
     UseDialogFont(0);

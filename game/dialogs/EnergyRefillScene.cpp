@@ -11,6 +11,7 @@
 #include "engine/services/WarningBox.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
@@ -123,7 +124,7 @@ void RefillEnergyScene::DrawTexts() {
 
 void RefillEnergyScene::DrawOverlay() {
     PopupDraw(*this);
-    DrawScreenTexture("tilelocked.png", false);
+    DrawScreenTexture(LockedTileFile, false);
     DrawControl(*this, "common_mount_medium");
     DrawControl(*this, "gold");
     DrawControl(*this, "money_energy");

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/BoosterInfoScene.h"
 #include "game/dialogs/DialogScene.h"
 
@@ -47,7 +48,7 @@ void NotEnoughMoneyScene::CreateControls() {
 }
 
 void NotEnoughMoneyScene::DrawOverlay() {
-    DrawScreenTexture("tilelocked.png", false);
+    DrawScreenTexture(LockedTileFile, false);
     DrawControl(*this, "common_mount_medium");
     UseDialogFont(0);
     RectF header = ControlRect(*this, "rect_header");

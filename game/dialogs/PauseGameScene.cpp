@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
@@ -82,7 +83,7 @@ void PauseGameScene::Draw() {
 }
 
 void PauseGameScene::DrawOverlay() {
-    DrawScreenTexture("tilelocked.png", false);
+    DrawScreenTexture(LockedTileFile, false);
     DrawControl(*this, "common_mount_medium");
     UseDialogFont(0);
     RectF header = ControlRect(*this, "rect_header");

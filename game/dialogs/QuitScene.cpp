@@ -7,6 +7,7 @@
 #include "engine/platform/WindowProc.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
 
 QuitGameScene QuitGameSceneInstance;
@@ -40,7 +41,7 @@ void QuitGameScene::Suspend() {
 
 void QuitGameScene::DrawOverlay() {
     if (Parent) Parent->DrawOverlay();
-    DrawScreenTexture("tilelocked.png", false);
+    DrawScreenTexture(LockedTileFile, false);
     DrawControl(*this, "ls_mount");
     DrawControl(*this, "ls_avatar");
     UseDialogFont(0);

@@ -6,6 +6,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/QuitScene.h"
 #include "game/progress/Settings.h"
@@ -30,7 +31,7 @@ void RateGameScene::Suspend() {
 
 void RateGameScene::DrawOverlay() {
     if (Parent) Parent->DrawOverlay();
-    DrawScreenTexture("tilelocked.png", false);
+    DrawScreenTexture(LockedTileFile, false);
     DrawControl(*this, "ls_mount");
     DrawControl(*this, "ls_avatar");
     UseDialogFont(0);

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/BoosterInfoScene.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
@@ -451,7 +452,7 @@ void SelectBoosterScene::DrawTarget() {
     if (target.hasFriend) {
         Texture* picture =
             DialogHookTable.friendPicture ? DialogHookTable.friendPicture(target.friendId) : nullptr;
-        DrawTextureOn(picture ? picture : FindTexture("avatar.png"), iconRect);
+        DrawTextureOn(picture ? picture : FindTexture(AvatarFile), iconRect);
     } else {
         const char* star = target.score >= level.GoldScore     ? "star3"
                            : target.score >= level.SilverScore ? "star2"

@@ -7,6 +7,7 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/CreditsScene.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/progress/Scores.h"
@@ -59,7 +60,7 @@ void SettingsScene::Update() {
 
 void SettingsScene::DrawOverlay() {
     PopupDraw(*this);
-    DrawScreenTexture("tilelocked.png", false);
+    DrawScreenTexture(LockedTileFile, false);
     DrawControl(*this, "common_mount_medium");
     UseDialogFont(0);
     RectF header = ControlRect(*this, "rect_header");

@@ -6,6 +6,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TileSize.h"
+#include "game/RequiredAssets.h"
 #include "game/match/FieldCell.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/Level.h"
@@ -190,7 +191,7 @@ void Free() {
 }  // namespace ChipSprites
 
 Texture* GetWildcardBonusSprite(RectF& uv) {
-    Sprite* sprite = FindSprite("bonus9");
+    Sprite* sprite = FindSprite(WildcardFlightSprite);
     if (!sprite || !sprite->texture) return nullptr;
     sprite->GetFrameUV(0, uv);
     return sprite->texture;

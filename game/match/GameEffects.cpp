@@ -13,6 +13,7 @@
 #include "engine/graphics/TileSize.h"
 #include "engine/platform/Frame.h"
 #include "engine/ui/GameHooks.h"
+#include "game/RequiredAssets.h"
 #include "game/match/BonusFlights.h"
 #include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
@@ -170,8 +171,8 @@ void LightningBolt::Draw() const {
 }
 
 void LoadGameEffects(const std::string& particleFile) {
-    LightningCoreTexture = FindTexture("lightning2.png");
-    LightningGlowTexture = FindTexture("lightning.png");
+    LightningCoreTexture = FindTexture(LightningCoreFile);
+    LightningGlowTexture = FindTexture(LightningGlowFile);
     SetTexture(LightningCoreTexture);
     SetTexture(LightningGlowTexture);
     GameFX.InitParticles(particleFile);
@@ -340,7 +341,7 @@ void SpawnTutorialTrail(const std::vector<PointF>& points, bool button) {
 }
 
 FXBase* SpawnBeamBetween(const PointF& from, const PointF& to) {
-    Sprite* sprite = FindSprite("tutorial_arrow");
+    Sprite* sprite = FindSprite(TutorialArrowSprite);
     if (!sprite) return nullptr;
     float dx = to.x - from.x, dy = to.y - from.y;
     float distance = Length(dx, dy);

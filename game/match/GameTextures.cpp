@@ -7,6 +7,7 @@
 #include "engine/graphics/TextureAtlas.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TileSize.h"
+#include "game/RequiredAssets.h"
 #include "game/match/InGameAction.h"
 #include "game/match/Level.h"
 
@@ -63,9 +64,9 @@ namespace GameTextures {
 
 void LoadCommon() {
     LoadBackgrounds();
-    LockedTile = FindTexture("tilelocked.png");
-    Avatar = FindTexture("avatar.png");
-    MapClouds = FindTextureVariantOrPlain("map_clouds.jpg", GetLargeTileSuffix());
+    LockedTile = FindTexture(LockedTileFile);
+    Avatar = FindTexture(AvatarFile);
+    MapClouds = FindTextureVariantOrPlain(MapCloudsFile, GetLargeTileSuffix());
     LoadEnergyButtons();
 }
 

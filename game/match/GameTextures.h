@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "game/RequiredAssets.h"
+
 class Sprite;
 class Texture;
 
@@ -9,8 +11,8 @@ class Texture;
 // the whole run; unloading only drops their renderer copies, which the next bind reloads.
 namespace GameTextures {
 
-constexpr int BackgroundCount = 9;
-constexpr int BoosterIconCount = 17;
+constexpr int BackgroundCount = RequiredBackgroundCount;
+constexpr int BoosterIconCount = RequiredBoosterIconCount;
 constexpr int FieldFrameCount = 5;  // "f0".."f3", then the selected frame "fs"
 
 extern std::vector<Texture*> Backgrounds;

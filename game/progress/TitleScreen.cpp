@@ -12,6 +12,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TileSize.h"
+#include "game/RequiredAssets.h"
 #include "game/match/SoundCues.h"
 #include "game/progress/LoadingSteps.h"
 
@@ -151,7 +152,7 @@ Texture* TitleScreen::GetSplashTexture() const {
 }
 
 Texture* TitleScreen::GetBackgroundTexture() const {
-    return FindTextureVariantOrPlain("titlescreen.jpg", GetLargeTileSuffix());
+    return FindTextureVariantOrPlain(TitleScreenFile, GetLargeTileSuffix());
 }
 
 void TitleScreen::DrawOverlay() {

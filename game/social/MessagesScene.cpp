@@ -12,6 +12,7 @@
 #include "engine/services/WarningBox.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/match/GameTextures.h"
 #include "game/progress/Settings.h"
@@ -43,12 +44,12 @@ Texture* ControlTexture(BaseScene& scene, const char* name) {
 }  // namespace
 
 Texture* MessagesScene::RowAvatar(Player* player) {
-    if (!player) return FindTexture("avatar.png");
+    if (!player) return FindTexture(AvatarFile);
     if (!player->Avatar) player->Avatar = FindTexture(FriendPictureName(player->Id));
     if (player->Avatar) return player->Avatar;
     if (ActiveSocialService && picturesAsked.insert(player->Id).second)
         ActiveSocialService->FetchPicture(player->Id, PictureSize);
-    return FindTexture("avatar.png");
+    return FindTexture(AvatarFile);
 }
 
 MessagesScene::MessagesScene() {

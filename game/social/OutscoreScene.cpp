@@ -10,6 +10,7 @@
 #include "engine/platform/Frame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "game/RequiredAssets.h"
 #include "game/dialogs/AchievementListScene.h"
 #include "game/dialogs/ComicsScene.h"
 #include "game/dialogs/DialogScene.h"
@@ -53,7 +54,7 @@ std::string CurrentLevelPath() {
 Texture* AvatarOf(Player* player) {
     if (player && !player->Avatar) player->Avatar = FindTexture(FriendPictureName(player->Id));
     if (player && player->Avatar) return player->Avatar;
-    return FindTexture("avatar.png");
+    return FindTexture(AvatarFile);
 }
 
 }  // namespace

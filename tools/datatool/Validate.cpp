@@ -182,24 +182,17 @@ void ValidateImages(ValidateContext& context) {
             name.rfind("back", 0) == 0 || name.rfind("splash", 0) == 0 || name.rfind("titlescreen", 0) == 0;
         if (square && w != h) context.Fail(name, "backgrounds and splash images must be square");
     }
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < RequiredBackgroundCount; ++i)
         context.Require("game textures", "back" + std::to_string(i) + ".jpg", "background");
-    for (const char* name : {"tilelocked.png", "lightning.png", "lightning2.png", "titlescreen.jpg",
-                             "cursor.cur", "icon.png", "border_4.png", "border_4_hl.png", "border_8.png",
-                             "border_8_hl.png", "border_16.png", "border_16_hl.png"})
-        context.Require("game textures", name, "file");
-    for (const char* name :
-         {"avatar.png", "map_clouds.jpg", "button_ask_energy.png", "button_ask_energy_hl.png",
-          "button_ask_energy_gray.png", "button_send_energy.png", "button_send_energy_hl.png",
-          "button_send_energy_gray.png"})
-        context.Require("common textures", name, "texture");
-    for (int id = 0; id <= 16; ++id) {
+    for (const char* name : RequiredGameFiles) context.Require("game textures", name, "file");
+    for (const char* name : RequiredCommonTextures) context.Require("common textures", name, "texture");
+    for (int id = 0; id < RequiredBoosterIconCount; ++id) {
         context.Require("booster icons", "booster" + std::to_string(id) + ".png", "icon");
         context.Require("booster icons", "booster" + std::to_string(id) + "_hl.png", "icon");
     }
-    for (const char* action : {"0", "10", "11", "12", "13", "2", "3", "4", "5"}) {
-        context.Require("action icons", std::string("ingame") + action + ".png", "icon");
-        context.Require("action icons", std::string("ingame") + action + "_hl.png", "icon");
+    for (const char* icon : RequiredActionIcons) {
+        context.Require("action icons", std::string(icon) + ".png", "icon");
+        context.Require("action icons", std::string(icon) + "_hl.png", "icon");
     }
 }
 

@@ -64,8 +64,7 @@ void ValidateAtlasesAndSprites(ValidateContext& context) {
             context.RequireTexture(file + " sprite " + name, texture);
         }
     }
-    for (const char* sprite : {"bonus9", "tutorial_cursor", "tutorial_button1_cursor",
-                               "tutorial_button2_cursor", "tutorial_arrow"})
+    for (const char* sprite : RequiredSprites)
         if (!context.Sprites.count(sprite))
             context.Fail("sprites", std::string("the game asks for the sprite \"") + sprite + "\"");
     DescFile textures;

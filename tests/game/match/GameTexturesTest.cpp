@@ -1,6 +1,7 @@
 #include "DrawTestSupport.h"
 #include "engine/core/StringTable.h"
 #include "engine/graphics/TileSize.h"
+#include "game/RequiredAssets.h"
 #include "game/match/LevelTexts.h"
 
 namespace {
@@ -129,6 +130,60 @@ TEST_F(GameTexturesTest, TutorialCursorSprites) {
     EXPECT_EQ(GetTutorialButtonCursorSprite(0), nullptr);
     ASSERT_NE(GetTutorialButtonCursorSprite(1), nullptr);
     EXPECT_EQ(GetTutorialButtonCursorSprite(1)->Name, "tutorial_button2_cursor");
+}
+
+// Every texture and sprite the game builds a name for is one `datatool validate` requires of the
+// data: with only the required names registered, each lookup finds its texture.
+TEST_F(GameTexturesTest, TheTexturesAskedForAreOnTheRequiredList) {
+    for (int i = 0; i < RequiredBackgroundCount; ++i) MakeTexture("back" + std::to_string(i) + ".jpg", 8, 8);
+    for (const char* name : RequiredGameFiles) MakeTexture(name, 8, 8);
+    for (const char* name : RequiredCommonTextures) MakeTexture(name, 8, 8);
+    for (int id = 0; id < RequiredBoosterIconCount; ++id) {
+        MakeTexture("booster" + std::to_string(id) + ".png", 8, 8);
+        MakeTexture("booster" + std::to_string(id) + "_hl.png", 8, 8);
+    }
+    for (const char* icon : RequiredActionIcons) {
+        MakeTexture(std::string(icon) + ".png", 8, 8);
+        MakeTexture(std::string(icon) + "_hl.png", 8, 8);
+    }
+    for (const char* sprite : RequiredSprites) MakeSprite(sprite, "hand.png");
+
+    GameTextures::LoadCommon();
+    ASSERT_EQ(GameTextures::Backgrounds.size(), size_t(GameTextures::BackgroundCount));
+    for (size_t i = 0; i < GameTextures::Backgrounds.size(); ++i)
+        EXPECT_NE(GameTextures::Backgrounds[i], nullptr) << i;
+    EXPECT_NE(GameTextures::LockedTile, nullptr);
+    EXPECT_NE(GameTextures::Avatar, nullptr);
+    EXPECT_NE(GameTextures::MapClouds, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(GameTextures::AskEnergyButton[i], nullptr) << i;
+        EXPECT_NE(GameTextures::SendEnergyButton[i], nullptr) << i;
+    }
+    for (float scale : {4.0f, 8.0f, 16.0f}) {
+        AssetScale = scale;
+        GameTextures::LoadPackStyle(1);
+        EXPECT_NE(GameTextures::Border, nullptr) << scale;
+        EXPECT_NE(GameTextures::BorderHighlighted, nullptr) << scale;
+        ASSERT_EQ(GameTextures::BoosterIcons.size(), size_t(GameTextures::BoosterIconCount));
+        for (int id = 0; id < GameTextures::BoosterIconCount; ++id) {
+            EXPECT_NE(GameTextures::BoosterIcons[id], nullptr) << id;
+            EXPECT_NE(GameTextures::BoosterIconsHighlighted[id], nullptr) << id;
+        }
+        GameTextures::UnloadPackStyle();
+    }
+    for (int action = 0; action < InGameAction::Count; ++action) {
+        int directions = action == InGameAction::CHANGE_GRAVITY ? 4 : 1;
+        for (int gravity = 0; gravity < directions; ++gravity) {
+            Texture* normal = nullptr;
+            Texture* highlighted = nullptr;
+            GameTextures::GetActionIcons(action, gravity, normal, highlighted);
+            EXPECT_NE(normal, nullptr) << action << " " << gravity;
+            EXPECT_NE(highlighted, nullptr) << action << " " << gravity;
+        }
+    }
+    EXPECT_NE(GetTutorialCursorSprite(), nullptr);
+    EXPECT_NE(GetTutorialButtonCursorSprite(0), nullptr);
+    EXPECT_NE(GetTutorialButtonCursorSprite(1), nullptr);
 }
 
 class LevelTextsTest : public ::testing::Test {
