@@ -333,12 +333,20 @@ void SetSettingsAdEntries(SettingsAdEntries* entries) {
 }
 
 void AddJustAchievedAchievements() {
+    KeepPendingAchievements();
+    SaveSettings();
+}
+
+void KeepPendingAchievements() {
     std::vector<int> pending;
     CollectPendingAchievements(pending);
     std::vector<int>& list = SettingsInstance.JustAchievedAchievements;
     for (int id : pending)
         if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
-    SaveSettings();
+}
+
+bool HasWaitingAchievement() {
+    return !SettingsInstance.JustAchievedAchievements.empty();
 }
 
 void RemoveJustAchievedAchievement(int id) {

@@ -110,6 +110,9 @@ void SetSettingsAdEntries(SettingsAdEntries* entries);
 // The achievement list's pending claims: appended when it opens, removed one by one when
 // claimed; each saves the settings.
 void AddJustAchievedAchievements();
+// The same without the save, for a caller that saves the settings right after.
+void KeepPendingAchievements();
+bool HasWaitingAchievement();
 void RemoveJustAchievedAchievement(int id);
 // Every copy of the id off the list, unsaved: a claim takes it off before the reward is added,
 // so that the one save that pays also forgets the id.
