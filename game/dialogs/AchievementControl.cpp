@@ -85,7 +85,7 @@ void AchievementControl::Setup(bool autoClaim) {
     Dragging = false;
     Moved = false;
     ScrollOffset = 0.0f;
-    if (HasPendingAchievement())
+    if (HasPendingAchievement() || HasWaitingAchievement())
         std::stable_sort(Items.begin(), Items.end(),
                          [](const AchievementListItem& a, const AchievementListItem& b) {
                              return a.SortKey() > b.SortKey();
