@@ -1,0 +1,29 @@
+# Shared by scripts/test.sh and scripts/fuzz.sh (sourced, from the top of the tree).
+# Target fuzz_NAME keeps its seed inputs in fuzz/corpus/NAME and the inputs that once failed in
+# fuzz/regressions/NAME; both are read, never written.
+
+# The libFuzzer targets, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+build_fuzz_targets() {
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORBALUNE_FUZZ=ON \
+        -DCORBALUNE_TESTS=OFF >/dev/null
+    cmake --build build/fuzz "$@"
+}
+
+# Names of the built targets, without the fuzz_ prefix.
+fuzz_target_names() {
+    local f
+    for f in build/fuzz/bin/fuzz_*; do
+        [ -x "$f" ] && basename "${f#build/fuzz/bin/fuzz_}"
+    done
+}
+
+# The folders of kept inputs that exist for NAME.
+kept_input_dirs() {
+    local dir
+    for dir in "fuzz/corpus/$1" "fuzz/regressions/$1"; do
+        [ -d "$dir" ] && echo "$dir"
+    done
+}
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
