@@ -18,6 +18,9 @@ void GameTimer::Load(const DescFile& doc) {
     // A start before 1970 can only come from a damaged file; held at 0, as Save writes it.
     start.seconds = std::max<int64_t>(seconds, 0);
     start.microseconds = 0;
+    UnixTime wall;
+    wall.SetNow();
+    if (start.seconds > wall.seconds) start.seconds = wall.seconds;
 }
 
 void GameTimer::Save(DescWriter& writer) const {
@@ -27,6 +30,14 @@ void GameTimer::Save(DescWriter& writer) const {
 
 void GameTimer::Tick() {
     now.SetNow();
+    HoldStartAtNow();
+}
+
+bool GameTimer::HoldStartAtNow() {
+    // Without a clock reading there is nothing to compare with.
+    if (now.seconds <= 0 || start.seconds <= now.seconds) return false;
+    start = now;
+    return true;
 }
 
 void GameTimerAndId::Load(const DescFile& doc) {

@@ -20,7 +20,11 @@ public:
     virtual ~GameTimer() = default;
     virtual void Load(const DescFile& doc);
     virtual void Save(DescWriter& writer) const;
+    // The clock to now; a start after it then counts as now.
     virtual void Tick();
+    // A start after now (a clock set back, a damaged file) would stall the timer for as long:
+    // it counts as now instead. True when the start moved.
+    bool HoldStartAtNow();
 
     UnixTime start;
     UnixTime now;

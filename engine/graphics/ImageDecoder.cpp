@@ -31,6 +31,20 @@ constexpr size_t PvrHeaderSize = 52;
 
 }  // namespace
 
+bool HasPngSignature(const uint8_t* bytes, size_t size) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes && size >= sizeof(signature) && std::memcmp(bytes, signature, sizeof(signature)) == 0;
+}
+
+bool HasJpegSignature(const uint8_t* bytes, size_t size) {
+    return bytes && size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+bool HasWebPSignature(const uint8_t* bytes, size_t size) {
+    return bytes && size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 &&
+           std::memcmp(bytes + 8, "WEBP", 4) == 0;
+}
+
 bool ImageSizeAcceptable(long long width, long long height) {
     return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide;
 }
@@ -52,7 +66,7 @@ namespace {
 std::unique_ptr<uint8_t[]> DecodeWebPLaidOut(const uint8_t* bytes, size_t size, int& width, int& height,
                                              bool padToTexture) {
     width = height = 0;
-    if (!bytes || size == 0) return nullptr;
+    if (!HasWebPSignature(bytes, size)) return nullptr;
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return nullptr;
     if (WebPGetFeatures(bytes, size, &config.input) != VP8_STATUS_OK) return nullptr;

@@ -25,7 +25,7 @@ std::unique_ptr<uint8_t[]> DecodePNG(const uint8_t* bytes, size_t size, int& wid
 // Legacy version 2 PVR: 16-bit RGBA 4-4-4-4 words, checked against its header and data size.
 std::unique_ptr<uint8_t[]> DecodePVR(const uint8_t* bytes, size_t size, int& width, int& height);
 
-// Any format stb_image reads, as RGBA at exactly the image size.
+// A PNG or JPEG file, as RGBA at exactly the image size; anything else gives null.
 std::unique_ptr<uint8_t[]> DecodeParticleImage(const uint8_t* bytes, size_t size, int& width, int& height);
 // RGBA at exactly the image size, from the registry (a ".webp" twin first).
 std::unique_ptr<uint8_t[]> LoadParticleImage(const std::string& name, int& width, int& height);

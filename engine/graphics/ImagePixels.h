@@ -16,3 +16,8 @@ struct PixelBuffer {
 bool ImageSizeAcceptable(long long width, long long height);
 bool AllocatePixelBuffer(int imageWidth, int imageHeight, int bytesPerPixel, bool padToTexture,
                          PixelBuffer& out);
+
+// A file's first bytes name its format; each decoder sees only the files that claim its own.
+bool HasPngSignature(const uint8_t* bytes, size_t size);
+bool HasJpegSignature(const uint8_t* bytes, size_t size);
+bool HasWebPSignature(const uint8_t* bytes, size_t size);

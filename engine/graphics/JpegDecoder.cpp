@@ -139,7 +139,7 @@ bool RunJpeg(JpegJob& job) {
 
 std::unique_ptr<uint8_t[]> DecodeJPEG(const uint8_t* bytes, size_t size, int& width, int& height) {
     width = height = 0;
-    if (!bytes || size == 0) return nullptr;
+    if (!HasJpegSignature(bytes, size)) return nullptr;
     std::unique_ptr<JpegJob> job(new (std::nothrow) JpegJob());
     if (!job) return nullptr;
     job->cinfo.err = jpeg_std_error(&job->errors.pub);

@@ -10,6 +10,9 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+// Only the formats the game ships; the library's other readers are never built in.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_MAX_DIMENSIONS 8192
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -21,6 +24,7 @@
 std::unique_ptr<uint8_t[]> DecodeParticleImage(const uint8_t* bytes, size_t size, int& width, int& height) {
     width = height = 0;
     if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return nullptr;
+    if (!HasPngSignature(bytes, size) && !HasJpegSignature(bytes, size)) return nullptr;
     int w = 0, h = 0, components = 0;
     stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &components, 4);
     if (!decoded) return nullptr;

@@ -91,7 +91,7 @@ std::unique_ptr<uint8_t[]> DecodePNG(const uint8_t* bytes, size_t size, int& wid
                                      PixelFormat& format) {
     width = height = 0;
     format = PixelFormat::RGBA;
-    if (!bytes || size == 0) return nullptr;
+    if (!HasPngSignature(bytes, size)) return nullptr;
     PngJob job;
     job.memory.data = bytes;
     job.memory.length = size;

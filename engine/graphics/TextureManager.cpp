@@ -201,13 +201,18 @@ void LoadAtlases(const std::string& sizeSuffix, const std::string& fallbackSuffi
     if (AtlasesLoaded && sizeSuffix == AtlasSuffix) return;
     std::vector<std::string> files;
     ReadAtlasList(files);
-    const std::vector<TextureAtlas*> previous = Atlases;
+    // Only atlases of the earlier load that are still alive are searched: an unloaded one is
+    // gone from this list before the next file is looked up.
+    std::vector<TextureAtlas*> previous = Atlases;
     for (const std::string& file : files) {
         TextureAtlas* old = FindAtlasVariantIn(previous, file);
         TextureAtlas* atlas = new TextureAtlas();
         atlas->Load(file, sizeSuffix, fallbackSuffix);
         Atlases.push_back(atlas);
-        if (old) UnloadAtlas(old);
+        if (old) {
+            previous.erase(std::find(previous.begin(), previous.end(), old));
+            UnloadAtlas(old);
+        }
     }
     AssignMembers();
     AtlasSuffix = sizeSuffix;

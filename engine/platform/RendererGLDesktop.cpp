@@ -5,6 +5,26 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
+namespace {
+
+// Measurements of the raw frame rate switch this off along with the loop's own pacing.
+bool FramePacingWanted() {
+    const char* off = SDL_getenv("CORBALUNE_NO_FRAME_PACING");
+    return !off || !*off || SDL_strcmp(off, "0") == 0;
+}
+
+}  // namespace
+
+void RendererGLDesktop::RequestVerticalSync() {
+    if (!FramePacingWanted()) {
+        SDL_GL_SetSwapInterval(0);
+        swapIntervalAccepted_ = false;
+        return;
+    }
+    // Adaptive sync lets a late frame through at once instead of waiting a whole refresh.
+    swapIntervalAccepted_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
 RendererGLDesktop::~RendererGLDesktop() {
     Shutdown();
 }
@@ -26,6 +46,7 @@ bool RendererGLDesktop::Init() {
         context_ = nullptr;
         return false;
     }
+    RequestVerticalSync();
     ApplyDefaultState();
     return RendererOpenGL::Init();
 }

@@ -4,7 +4,7 @@
 #include "engine/graphics/RendererOpenGL.h"
 
 // The OpenGL back end on the game window: a compatibility-profile context of the pixel format
-// the window asked for. No swap interval is requested, so the driver's default applies.
+// the window asked for, with vertical sync asked for (adaptive first).
 class RendererGLDesktop : public RendererOpenGL {
 public:
     RendererGLDesktop() = default;
@@ -18,9 +18,14 @@ public:
     int GetHeight() override;
 
     bool HasContext() const { return context_ != nullptr; }
+    // The driver took a swap interval, so the swap may wait for the display.
+    bool SwapIntervalAccepted() const { return swapIntervalAccepted_; }
 
 private:
+    void RequestVerticalSync();
+
     void* context_ = nullptr;
+    bool swapIntervalAccepted_ = false;
 };
 
 // The factory RunGame installs: the real renderer for the game window.

@@ -51,9 +51,12 @@ int RunGame() {
     CreateRenderer();
     // Loading step 0 does this too; the second call changes nothing.
     InitGraphics();
+    auto* desktop = dynamic_cast<RendererGLDesktop*>(ActiveRenderer);
+    ConfigureFramePacing(window, desktop && desktop->SwapIntervalAccepted());
     StartGame();
     unsigned long frames = 0;
     while (!QuitRequested()) RunLoopPass(window, frames);
+    StopFramePacing();
     ShutdownGame();
     // Providers and queued tasks go while everything they might touch still exists.
     DeleteServiceProviders();

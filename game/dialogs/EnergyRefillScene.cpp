@@ -60,12 +60,34 @@ void RefillEnergyScene::Update() {
     if (askFriendButton) askFriendButton->visible = false;
     if (socialLoginButton) socialLoginButton->visible = false;
     UpdateEnergyButton();
+    UpdateBuyButton();
+}
+
+bool RefillEnergyScene::CanSell() {
+    return GetMoney(ResourceKind::Energy) < Gameplay.EnergyMaxValue;
+}
+
+std::u16string RefillEnergyScene::PriceText() {
+    return NumberText(Gameplay.EnergyFullRefillPrice);
+}
+
+// Grey at or above the maximum, as the resource bar's energy button is: nothing to sell.
+void RefillEnergyScene::UpdateBuyButton() {
+    if (!buyButton) return;
+    GUIControl* normal = FindControl("button_buy");
+    GUIControl* highlighted = FindControl("button_buy_hl");
+    GUIControl* gray = FindControl("button_buy_gray");
+    if (!normal || !highlighted || !gray) return;
+    const bool selling = CanSell();
+    buyButton->texture = selling ? normal->GetTexture() : gray->GetTexture();
+    buyButton->highlightedTexture = selling ? highlighted->GetTexture() : gray->GetTexture();
 }
 
 int RefillEnergyScene::SecondsLeft() {
     const EnergyRefillTimer& timer = EnergyRefillTimerInstance;
     if (timer.start.seconds <= 0) return 0;
-    int64_t left = Gameplay.EnergyRefillTime - (timer.now.seconds - timer.start.seconds);
+    // A start after the clock counts as now: never more than one period.
+    int64_t left = Gameplay.EnergyRefillTime - std::max<int64_t>(timer.now.seconds - timer.start.seconds, 0);
     // A clock read before the refill step caught up would show a negative time.
     return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(INT32_MAX, left)));
 }
@@ -92,6 +114,11 @@ void RefillEnergyScene::DrawTexts() {
     RectF buy = ControlRect(*this, "rect_buy");
     std::u16string offer = Localize("refillnow");
     DrawTextCentred(offer, buy, FitScale(offer, buy));
+
+    // What the refill costs, beside the gold icon and the buy button.
+    RectF price = ControlRect(*this, "rect_buy_price");
+    std::u16string priceText = PriceText();
+    DrawTextCentred(priceText, price, FitScale(priceText, price));
 }
 
 void RefillEnergyScene::DrawOverlay() {
@@ -105,6 +132,8 @@ void RefillEnergyScene::DrawOverlay() {
 }
 
 bool RefillEnergyScene::BuyRefill() {
+    // At or above the maximum (a gift can bring it there) the refill would take gold for nothing.
+    if (!CanSell()) return false;
     int price = Gameplay.EnergyFullRefillPrice;
     // Gold equal to the price is not enough.
     if (GetMoney(ResourceKind::Gold) <= price) {
@@ -113,7 +142,7 @@ bool RefillEnergyScene::BuyRefill() {
         NotEnoughMoneySceneInstance.SwitchTo();
         return false;
     }
-    AddMoney(ResourceKind::Energy, Gameplay.EnergyMaxValue - GetMoney(ResourceKind::Energy));
+    AddMoney(ResourceKind::Energy, std::max(0, Gameplay.EnergyMaxValue - GetMoney(ResourceKind::Energy)));
     // Takes the gold, records it as spent, tells the achievements and saves the settings.
     SpendMoney(ResourceKind::Gold, price);
     OnBack();
@@ -158,10 +187,12 @@ void RefillEnergyScene::CreateControls() {
         MoveCentre(*this, buyButton, "button_buy");
         MoveOnto(*this, askFriendButton, "button_ask_friend");
         MoveOnto(*this, socialLoginButton, "button_ask");
+        UpdateBuyButton();
         return;
     }
     closeButton = PlaceDialogButton(*this, nullptr, "common_button_close", "common_button_close_hl", true);
     buyButton = PlaceDialogButton(*this, nullptr, "button_buy", "button_buy_hl", true);
     askFriendButton = PlaceDialogButton(*this, nullptr, "button_ask_friend", "button_ask_friend_hl", true);
     socialLoginButton = PlaceDialogButton(*this, nullptr, "button_ask", "button_ask_hl", true);
+    UpdateBuyButton();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/ui/BaseScene.h"
 
 class Button;
@@ -21,8 +23,13 @@ public:
     // Seconds to the next energy unit; 0 while no refill timer runs.
     static int SecondsLeft();
     // The buy button's whole action: true when the refill was paid (the pop-up then closes),
-    // false when gold was short (the not-enough-money pop-up opens over this one).
+    // false when gold was short (the not-enough-money pop-up opens over this one) or when the
+    // energy is at or above the maximum (nothing happens).
     bool BuyRefill();
+    // Below the maximum: only then is there a refill to sell.
+    static bool CanSell();
+    // The price shown beside the buy button.
+    static std::u16string PriceText();
 
     Button* closeButton = nullptr;
     Button* buyButton = nullptr;
@@ -35,6 +42,7 @@ public:
 
 private:
     void DrawTexts();
+    void UpdateBuyButton();
 };
 
 extern RefillEnergyScene RefillEnergySceneInstance;

@@ -222,7 +222,9 @@ void SelectBoosterScene::PayForSelection() {
         // A slot that can no longer be paid is skipped quietly.
         if (!ValidKind(offer.kind) || Money(offer.kind) < offer.price) continue;
         if (IsBooster(offer.type)) chosen.push_back(offer.type);
-        if (hooks.spendMoney && offer.price > 0) hooks.spendMoney(offer.kind, offer.price);
+        // A free slot too: the spending step records it and saves the settings. A price below 0
+        // (a damaged pack file) would pay money back.
+        if (hooks.spendMoney) hooks.spendMoney(offer.kind, std::max(0, offer.price));
         TrackBoosterPurchase(offer.kind, level, offer.type, offer.price);
     }
     if (!boosterFlags[3] || Money(FriendsKind) < 1) return;

@@ -196,6 +196,7 @@ bool LoadSettingsFrom(const std::string& fileName) {
 
 void EnergyRefillTimer::Tick() {
     now.SetNow();
+    if (HoldStartAtNow()) SaveSettings();
     if (start.seconds > 0 && start.seconds + Gameplay.EnergyRefillTime - now.seconds <= 0) Refill();
 }
 
@@ -203,6 +204,7 @@ void EnergyRefillTimer::Refill() {
     int& energy = SettingsInstance.Money[ResourceKind::Energy];
     const int max = Gameplay.EnergyMaxValue;
     const int64_t period = Gameplay.EnergyRefillTime;
+    HoldStartAtNow();
     if (energy < max) {
         // All whole periods at once: the same as one unit per period, without a long loop for a
         // long absence. A period of 0 or less fills up at once.
@@ -236,8 +238,9 @@ int BoosterFromFriendsPeriod() {
 
 namespace {
 
+// A start after the clock counts as now: never more than one period.
 int64_t Remaining(const GameTimer& timer, int period) {
-    return int64_t(period) - (timer.now.seconds - timer.start.seconds);
+    return int64_t(period) - std::max<int64_t>(timer.now.seconds - timer.start.seconds, 0);
 }
 
 }  // namespace
@@ -245,15 +248,18 @@ int64_t Remaining(const GameTimer& timer, int period) {
 void UpdateBoosterFromFriendsTimers() {
     const int period = BoosterFromFriendsPeriod();
     bool erased = false;
+    bool moved = false;
     for (size_t i = BoosterFromFriendsTimers.size(); i-- > 0;) {
         GameTimer& timer = BoosterFromFriendsTimers[i];
+        const int64_t start = timer.start.seconds;
         timer.Tick();
+        moved = moved || timer.start.seconds != start;
         if (Remaining(timer, period) > 0) continue;
         AddMoney(ResourceKind::BoostersFromFriends, 1);
         BoosterFromFriendsTimers.erase(BoosterFromFriendsTimers.begin() + i);
         erased = true;
     }
-    if (erased) SaveSettings();
+    if (erased || moved) SaveSettings();
 }
 
 int MinBoosterFromFriendsRemaining() {

@@ -85,7 +85,9 @@ int64_t GameNotifications::EnergyFullDelay() {
     if (missing == 0) return 0;
     const EnergyRefillTimer& timer = EnergyRefillTimerInstance;
     const int64_t refill = Gameplay.EnergyRefillTime;
-    const int64_t left = timer.start.seconds > 0 ? timer.start.seconds + refill - timer.now.seconds : 0;
+    // A start after the clock counts as now: never more than one period.
+    const int64_t left =
+        timer.start.seconds > 0 ? refill - std::max<int64_t>(timer.now.seconds - timer.start.seconds, 0) : 0;
     return left + (missing - 1) * refill;
 }
 

@@ -10,12 +10,17 @@ bool HasRemotePushTimer(const std::string& id) {
                        [&id](const GameTimerAndId& timer) { return timer.Id == id; });
 }
 
-bool ExpireRemotePushTimers() {
+namespace {
+
+// moved: some start lay after now and was moved to it, which the settings must keep.
+bool ExpireTimers(bool& moved) {
     const int64_t cooldown = int64_t(Gameplay.RemotePushCooldown * 3600.0f);
     bool removed = false;
     for (size_t i = RemotePushTimers.size(); i-- > 0;) {
         GameTimerAndId& timer = RemotePushTimers[i];
+        const int64_t start = timer.start.seconds;
         timer.Tick();
+        moved = moved || timer.start.seconds != start;
         if (timer.start.seconds + cooldown - timer.now.seconds > 0) continue;
         RemotePushTimers.erase(RemotePushTimers.begin() + long(i));
         removed = true;
@@ -23,8 +28,16 @@ bool ExpireRemotePushTimers() {
     return removed;
 }
 
+}  // namespace
+
+bool ExpireRemotePushTimers() {
+    bool moved = false;
+    return ExpireTimers(moved);
+}
+
 int AddRemotePushTimers(std::vector<std::string>& ids) {
-    const bool expired = ExpireRemotePushTimers();
+    bool moved = false;
+    const bool expired = ExpireTimers(moved);
     std::vector<std::string> remaining;
     for (const std::string& id : ids)
         if (!HasRemotePushTimer(id) && std::find(remaining.begin(), remaining.end(), id) == remaining.end())
@@ -38,7 +51,7 @@ int AddRemotePushTimers(std::vector<std::string>& ids) {
         // Only plain ids are kept: they are written into "settings.txt".
         AppendRemotePushTimer(timer);
     }
-    if (expired || !ids.empty()) SaveSettings();
+    if (expired || moved || !ids.empty()) SaveSettings();
     return int(ids.size());
 }
 

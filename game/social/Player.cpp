@@ -55,9 +55,10 @@ std::u16string CleanPlayerName(const std::u16string& name) {
     return out;
 }
 
-bool GameRequestTimer::HasElapsed(int64_t seconds) const {
+bool GameRequestTimer::HasElapsed(int64_t seconds) {
     UnixTime now;
     now.SetNow();
+    if (Time.seconds > now.seconds) Time = now;
     return now.seconds - Time.seconds > seconds;
 }
 
@@ -98,12 +99,22 @@ void Player::AddRequestTimer(const WideDescFile& block) {
     int64_t seconds = 0;
     // A time before 1970 can only come from a damaged file; held at 0, as Write puts it back.
     if (block.GetInt64("Time", seconds)) timer.Time.seconds = std::max<int64_t>(seconds, 0);
+    // One sent after now can only come from a clock set back or a damaged file: it was sent now.
+    UnixTime now;
+    now.SetNow();
+    timer.Time.seconds = std::min(timer.Time.seconds, now.seconds);
     if (FindRequestTimer(timer.Type)) return;
     GameRequestTimers.push_back(timer);
 }
 
 const GameRequestTimer* Player::FindRequestTimer(int type) const {
     for (const GameRequestTimer& timer : GameRequestTimers)
+        if (timer.Type == type) return &timer;
+    return nullptr;
+}
+
+GameRequestTimer* Player::FindRequestTimer(int type) {
+    for (GameRequestTimer& timer : GameRequestTimers)
         if (timer.Type == type) return &timer;
     return nullptr;
 }
@@ -279,7 +290,7 @@ bool CanSendGameRequest(const std::string& id, const std::string& requestTypeNam
     if (!player) return false;
     const int type = RequestTypeFromName(requestTypeName);
     const bool energyFull = GetMoney(ResourceKind::Energy) >= Gameplay.EnergyMaxValue;
-    const GameRequestTimer* timer = player->FindRequestTimer(type);
+    GameRequestTimer* timer = player->FindRequestTimer(type);
     return !timer || timer->HasElapsed(GetRequestCooldownSeconds(type, energyFull));
 }
 

@@ -15,8 +15,9 @@ struct GameRequestTimer {
     int32_t Type = 0;
     UnixTime Time;
 
-    // More whole seconds than seconds have passed since Time.
-    bool HasElapsed(int64_t seconds) const;
+    // More whole seconds than seconds have passed since Time. A Time after now (a clock set
+    // back) counts as now and is kept so, or the friend could not be sent to for as long.
+    bool HasElapsed(int64_t seconds);
 };
 
 // One person of the social network: the user or a friend.
@@ -41,6 +42,7 @@ public:
     void AddRequestTimer(const WideDescFile& block);
     void StartRequestTimer(int type);
     const GameRequestTimer* FindRequestTimer(int type) const;
+    GameRequestTimer* FindRequestTimer(int type);
     // True (and stored) when name sorts after the stored level.
     bool UpdateCurrentLevel(const std::string& name);
 };

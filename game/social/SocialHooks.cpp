@@ -51,10 +51,10 @@ bool IsKnownFriend(const std::string& id) {
 }
 
 bool RequestDue(const std::string& id, int requestType, int cooldownSeconds) {
-    const Player* player = FindFriend(id);
+    Player* player = FindFriend(id);
     if (!player) player = FindInvitableFriend(id);
     if (!player) return false;
-    const GameRequestTimer* timer = player->FindRequestTimer(requestType);
+    GameRequestTimer* timer = player->FindRequestTimer(requestType);
     return !timer || timer->HasElapsed(cooldownSeconds);
 }
 

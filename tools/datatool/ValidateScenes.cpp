@@ -211,8 +211,9 @@ Names CreditsControls() {
 }
 
 Names RefillEnergyControls() {
-    Names names = {"common_mount_medium", "gold",     "money_energy", "rect_header",  "rect_energy",
-                   "rect_energy_timer",   "rect_buy", "res_mount",    "rect_res_gold"};
+    Names names = {"common_mount_medium", "gold",     "money_energy",   "rect_header",     "rect_energy",
+                   "rect_energy_timer",   "rect_buy", "rect_buy_price", "button_buy_gray", "res_mount",
+                   "rect_res_gold"};
     for (const char* button : {"common_button_close", "button_buy", "button_ask_friend", "button_ask"})
         AddButton(names, button);
     return names;

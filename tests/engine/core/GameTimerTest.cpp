@@ -15,7 +15,11 @@ WallTime FixedClock() {
 
 class GameTimerTest : public testing::Test {
 protected:
-    void SetUp() override { SetWallClockSource(FixedClock); }
+    // Later than every start the tests load, so none of them counts as lying after now.
+    void SetUp() override {
+        fixedTime = {10000000000, 0};
+        SetWallClockSource(FixedClock);
+    }
     void TearDown() override { SetWallClockSource(nullptr); }
 };
 
@@ -97,6 +101,51 @@ TEST_F(GameTimerTest, TimerAndIdInsideOwnersBlock) {
     keep.Id = "kept";
     keep.Load(DescFile("Time=5\n"));
     EXPECT_EQ(keep.Id, "kept");
+}
+
+// A clock set back or a damaged file must not stall a timer until the clock catches up.
+TEST_F(GameTimerTest, AStartAfterNowCountsAsNow) {
+    struct Case {
+        const char* what;
+        int64_t start;
+        int64_t expected;
+    } cases[] = {
+        {"a day ahead", 1700086400, 1700000000},    {"far ahead", 99999999999, 1700000000},
+        {"a second ahead", 1700000001, 1700000000}, {"now", 1700000000, 1700000000},
+        {"behind", 1690000000, 1690000000},         {"stopped", 0, 0},
+    };
+    fixedTime = {1700000000, 0};
+    for (const Case& c : cases) {
+        GameTimer loaded;
+        loaded.Load(DescFile("Time=" + std::to_string(c.start) + "\n"));
+        EXPECT_EQ(loaded.start.seconds, c.expected) << "load " << c.what;
+        DescWriter writer;
+        loaded.Save(writer);
+        EXPECT_EQ(writer.GetText(), "Time=" + std::to_string(c.expected) + "\n") << c.what;
+
+        GameTimer running;
+        running.start.seconds = c.start;
+        running.Tick();
+        EXPECT_EQ(running.start.seconds, c.expected) << "tick " << c.what;
+    }
+}
+
+TEST_F(GameTimerTest, TheClockMovingBackRestartsTheTimerAtTheNewNow) {
+    fixedTime = {1700000000, 0};
+    GameTimer timer;
+    timer.Tick();
+    timer.start = timer.now;
+    fixedTime.seconds -= 86400;
+    timer.Tick();
+    EXPECT_EQ(timer.start.seconds, 1700000000 - 86400);
+    fixedTime.seconds += 600;
+    timer.Tick();
+    EXPECT_EQ(timer.now.seconds - timer.start.seconds, 600);
+    // Without a clock reading nothing is moved.
+    GameTimer unread;
+    unread.start.seconds = 5;
+    EXPECT_FALSE(unread.HoldStartAtNow());
+    EXPECT_EQ(unread.start.seconds, 5);
 }
 
 }  // namespace

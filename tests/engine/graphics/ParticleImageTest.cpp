@@ -49,3 +49,45 @@ TEST_F(ParticleImageTest, PlainFileAtImageSizeAndMissingGivesNull) {
     EXPECT_EQ(w, 0);
     EXPECT_FALSE(LoadParticleImage("none.png", w, h));
 }
+
+// Only PNG and JPEG reach the image library; anything else (the grey maps, bitmaps and the
+// rest it could read) is refused by its first bytes, hostile or not.
+TEST(DecodeParticleImageTest, OnlyPngAndJpegAreDecoded) {
+    auto bytes = [](std::initializer_list<int> list) {
+        std::string out;
+        for (int b : list) out.push_back(static_cast<char>(b));
+        return out;
+    };
+    std::vector<uint8_t> rgb = PatternRGB(2, 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool decodes;
+    } cases[] = {
+        {"png", EncodePNG({2, 2, PNG_COLOR_TYPE_RGB, 8, false, rgb, {}, {}}), true},
+        {"jpeg", EncodeJPEG(2, 2, 3, rgb), true},
+        {"grey map with a maxval above 255",
+         bytes({0x50, 0x35, 0x39, 0x0a, 0x33, 0x20, 0x38, 0x33, 0x39, 0x35, 0x50, 0x0a, 0x20}), false},
+        {"pixel map with a maxval above 255",
+         bytes({0x50, 0x36, 0x30, 0x38, 0x09, 0x36, 0x31, 0x09, 0x36, 0x30, 0x38, 0x09, 0x36, 0x31, 0x09,
+                0xbf, 0x00, 0x09, 0xbf}),
+         false},
+        {"plain pixel map", "P6\n2 2\n255\n" + std::string(rgb.begin(), rgb.end()), false},
+        {"bitmap", bytes({'B', 'M', 70, 0, 0,  0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,  2,  0,  0, 0, 2, 0,
+                          0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0,  0, 0, 0,  0,  0,  0, 0, 0, 0,
+                          0,   0,   0,  0, 0,  0, 1, 2, 3, 4, 5,  6, 0, 0, 7,  8, 9, 10, 11, 12, 0, 0}),
+         false},
+        {"targa", bytes({0, 0,  2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2,  0,  2,
+                         0, 24, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+         false},
+        {"empty", std::string(), false},
+    };
+    for (const Case& c : cases) {
+        int w = -1, h = -1;
+        auto pixels =
+            DecodeParticleImage(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), w, h);
+        EXPECT_EQ(pixels != nullptr, c.decodes) << c.what;
+        EXPECT_EQ(w, c.decodes ? 2 : 0) << c.what;
+        EXPECT_EQ(h, c.decodes ? 2 : 0) << c.what;
+    }
+}

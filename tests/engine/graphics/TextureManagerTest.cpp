@@ -207,6 +207,36 @@ TEST_F(TextureManagerTest, ReloadToAnotherSizeSuffix) {
     EXPECT_FLOAT_EQ(button->uvScale.x, 0.25f);
 }
 
+// Every reload replaces each atlas exactly once, however many there are; the old records are
+// never looked at after they are gone.
+TEST_F(TextureManagerTest, ReloadOfSeveralAtlasesReplacesEachOnce) {
+    const std::vector<std::string> names = {"ui", "hu", "fx"};
+    std::string list = "TextureAtlases = {";
+    for (const std::string& name : names) {
+        list += name + ".atlas ";
+        for (const char* suffix : {"_88", "_78"}) {
+            std::string base = name + suffix;
+            data.Write(base + ".atlas",
+                       AtlasFile(base, base + ".png", Sprite(name + "_member.png", 0, 0, 8, 8)));
+            data.Write(base + ".png", RgbPng(16, 16));
+        }
+    }
+    data.Write("textures.atlases", list + "}\n");
+    Scan();
+    int deletes = 0;
+    for (const char* suffix : {"_88", "_78", "_88", "_78"}) {
+        LoadAtlases(suffix, "");
+        for (const std::string& name : names) LoadTexture(FindTexture(name + "_member.png"));
+        ASSERT_EQ(GetAtlasList().size(), names.size()) << suffix;
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(GetAtlasList()[i]->name, names[i] + suffix);
+            EXPECT_EQ(FindTexture(names[i] + "_member.png")->atlas, GetAtlasList()[i]);
+        }
+        EXPECT_EQ(renderer.CountCalls("DeleteTexture"), deletes) << suffix;
+        deletes += static_cast<int>(names.size());
+    }
+}
+
 TEST_F(TextureManagerTest, FallbackSuffixThenPlainFile) {
     data.Write("textures.atlases", "TextureAtlases = {ui.atlas, hud.atlas}\n");
     data.Write("ui_156.atlas", AtlasFile("ui_156", "ui.png", Sprite("a.png", 0, 0, 8, 8)));

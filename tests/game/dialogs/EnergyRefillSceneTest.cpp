@@ -1,5 +1,6 @@
 #include "game/dialogs/EnergyRefillScene.h"
 
+#include "engine/core/StringUtils.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
 #include "game/match/GameplayParams.h"
 #include "tests/game/dialogs/MenuTestSupport.h"
@@ -16,6 +17,7 @@ protected:
                                               {"common_button_close_hl", RectF(1400, 300, 1500, 400)},
                                               {"button_buy", RectF(900, 1000, 1100, 1100)},
                                               {"button_buy_hl", RectF(900, 1000, 1100, 1100)},
+                                              {"button_buy_gray", RectF(900, 1000, 1100, 1100)},
                                               {"button_ask_friend", RectF(600, 1000, 700, 1100)},
                                               {"button_ask_friend_hl", RectF(600, 1000, 700, 1100)},
                                               {"button_ask", RectF(750, 1000, 850, 1100)},
@@ -70,13 +72,56 @@ TEST_F(RefillTest, RefillTopsUpWhatIsLeftAndLeavesTheTimer) {
     EXPECT_EQ(EnergyRefillTimerInstance.start.seconds, now - 100);
 }
 
+// At or above the maximum (a gift can bring it there) the refill has nothing to sell: the buy
+// button is grey and a press takes no gold and never adds a negative amount of energy.
+TEST_F(RefillTest, AtOrAboveTheMaximumTheRefillSellsNothing) {
+    const struct {
+        int energy;
+        bool sells;
+    } cases[] = {{0, true}, {4, true}, {5, false}, {8, false}};
+    for (const auto& c : cases) {
+        SettingsInstance.Money[ResourceKind::Gold] = 500;
+        SettingsInstance.Money[ResourceKind::Energy] = c.energy;
+        StatisticsInstance.MoneyEarned[ResourceKind::Energy] = 0;
+        StatisticsInstance.MoneySpent[ResourceKind::Gold] = 0;
+        PendingScene = nullptr;
+        Open();
+        const char* names[] = {"button_buy", "button_buy_hl", "button_buy_gray"};
+        for (const char* name : names)
+            Scene().FindControl(name)->texture = MakeTexture(std::string(name) + ".png");
+        Frames(Scene(), 1, 16.0f);
+        ASSERT_NE(Scene().buyButton, nullptr);
+        Texture* gray = Scene().FindControl("button_buy_gray")->GetTexture();
+        EXPECT_EQ(RefillEnergyScene::CanSell(), c.sells) << c.energy;
+        EXPECT_EQ(Scene().buyButton->texture == gray, !c.sells) << c.energy;
+        EXPECT_EQ(Scene().buyButton->highlightedTexture == gray, !c.sells) << c.energy;
+        Click(Scene(), Scene().buyButton);
+        EXPECT_EQ(GetMoney(ResourceKind::Gold), c.sells ? 400 : 500) << c.energy;
+        EXPECT_EQ(GetMoney(ResourceKind::Energy), c.sells ? 5 : c.energy) << c.energy;
+        EXPECT_EQ(StatisticsInstance.MoneyEarned[ResourceKind::Energy], c.sells ? 5 - c.energy : 0)
+            << c.energy;
+        EXPECT_EQ(StatisticsInstance.MoneySpent[ResourceKind::Gold], c.sells ? 100 : 0) << c.energy;
+        EXPECT_EQ(PendingScene, c.sells ? static_cast<BaseScene*>(&map) : nullptr) << c.energy;
+        Scene().Suspend();
+    }
+}
+
+TEST_F(RefillTest, ThePriceIsShownBesideTheBuyButton) {
+    const int prices[] = {100, 250, 0};
+    for (int price : prices) {
+        Gameplay.EnergyFullRefillPrice = price;
+        EXPECT_EQ(RefillEnergyScene::PriceText(), StringToWide(std::to_string(price)));
+    }
+}
+
 TEST_F(RefillTest, SecondsLeftCountFromTheTimerStart) {
     EXPECT_EQ(RefillEnergyScene::SecondsLeft(), 0);
     const struct {
         int refillTime;
         int64_t elapsed;
         int left;
-    } cases[] = {{3600, 30, 3570}, {3600, 0, 3600}, {7200, 60, 7140}, {3600, 4000, 0}};
+    } cases[] = {{3600, 30, 3570}, {3600, 0, 3600},      {7200, 60, 7140},
+                 {3600, 4000, 0},  {3600, -86400, 3600}, {3600, -(99999999999 - 1700000000), 3600}};
     for (const auto& c : cases) {
         Gameplay.EnergyRefillTime = c.refillTime;
         EnergyRefillTimerInstance.start.seconds = now - c.elapsed;

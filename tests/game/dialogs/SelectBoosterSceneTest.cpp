@@ -106,6 +106,30 @@ TEST_F(SelectBoosterTest, ClosingAfterTogglingChargesNothing) {
     EXPECT_EQ(log, (std::vector<std::string>{"map.init"}));
 }
 
+// Every paid slot goes through the spending step (spent statistics, achievements, settings
+// saved), a free one too; a price below 0 from a damaged pack file pays nothing back.
+TEST_F(SelectBoosterTest, AFreeBoosterIsPaidThroughTheSpendingStep) {
+    const struct {
+        int price;
+        int charged;
+    } cases[] = {{0, 0}, {-40, 0}, {30, 30}};
+    for (const auto& c : cases) {
+        FakeWorld::offers[0] = {BoosterType::MEGA, c.price, Gold};
+        FakeWorld::money[Gold] = 30;
+        FakeWorld::spent.clear();
+        FakeWorld::listEvents.clear();
+        LevelInstance.Session.Boosters.clear();
+        scene.Relayout();
+        Click(scene, scene.boosterButtons[0]);
+        Click(scene, scene.playButton);
+        Leave();
+        EXPECT_EQ(FakeWorld::spent, (std::vector<Spend>{{Gold, c.charged}})) << c.price;
+        EXPECT_EQ(FakeWorld::money[Gold], 30 - c.charged) << c.price;
+        EXPECT_EQ(LevelInstance.Session.Boosters, std::vector<int>{BoosterType::MEGA}) << c.price;
+        StartScene(scene);
+    }
+}
+
 TEST_F(SelectBoosterTest, BackGoesToTheMap) {
     EXPECT_TRUE(scene.OnBack());
     EXPECT_EQ(PendingScene, static_cast<BaseScene*>(&map));

@@ -233,6 +233,65 @@ TEST_F(SettingsTest, EnergyRefillOverTheClock) {
     }
 }
 
+// A start after now (a clock set back, a damaged file) counts as now and is saved so; the
+// refill then runs one period from now instead of stalling until the clock catches up.
+TEST_F(SettingsTest, EnergyTimerStartingAfterNowCountsAsNow) {
+    struct Case {
+        const char* what;
+        int64_t start;  // 0: started now, then the clock moves back a day
+    } cases[] = {{"a day ahead", 1700000000 + 86400}, {"far ahead", 99999999999}, {"clock back", 0}};
+    for (const Case& c : cases) {
+        ResetState();
+        Gameplay.EnergyMaxValue = 5;
+        Gameplay.EnergyRefillTime = 3600;
+        SettingsInstance.Money[ResourceKind::Energy] = 2;
+        EnergyRefillTimerInstance.start.seconds = c.start ? c.start : Now();
+        if (!c.start) Now() -= 86400;
+        CheckEnergyRefill();
+        EXPECT_EQ(EnergyRefillTimerInstance.start.seconds, Now()) << c.what;
+        EXPECT_NE(ReadSave("settings.txt").find("Time=" + std::to_string(Now())), std::string::npos)
+            << c.what;
+        Now() += 3600;
+        CheckEnergyRefill();
+        EXPECT_EQ(GetMoney(ResourceKind::Energy), 3) << c.what;
+        EXPECT_EQ(StatisticsInstance.MoneyEarned[ResourceKind::Energy], 1) << c.what;
+    }
+}
+
+TEST_F(SettingsTest, EnergyTimerReadAfterNowLoadsAsNow) {
+    LoadFrom("<EnergyRefillTimer>\n{\n   Time=99999999999\n}\n");
+    EXPECT_EQ(EnergyRefillTimerInstance.start.seconds, Now());
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_NE(ReadSave("settings.txt").find("Time=1700000000"), std::string::npos);
+}
+
+TEST_F(SettingsTest, BoosterTimersStartingAfterNowCountAsNow) {
+    Gameplay.BoosterFromFriendsRefillTime = {24.0f};
+    struct Case {
+        const char* what;
+        int64_t start;
+    } cases[] = {{"a day ahead", 1700000000 + 86400},
+                 {"30 days ahead", 1700000000 + 30 * 86400},
+                 {"far ahead", 99999999999}};
+    for (const Case& c : cases) {
+        BoosterFromFriendsTimers.assign(1, GameTimer());
+        BoosterFromFriendsTimers[0].start.seconds = c.start;
+        BoosterFromFriendsTimers[0].now.seconds = Now();
+        // Asked before any tick: still never more than one period.
+        EXPECT_EQ(MinBoosterFromFriendsRemaining(), 86400) << c.what;
+        UpdateBoosterFromFriendsTimers();
+        EXPECT_EQ(BoosterFromFriendsTimers[0].start.seconds, Now()) << c.what;
+        EXPECT_EQ(MaxBoosterFromFriendsRemaining(), 86400) << c.what;
+        EXPECT_NE(ReadSave("settings.txt").find("Time=" + std::to_string(Now())), std::string::npos)
+            << c.what;
+    }
+    SettingsInstance.Money[ResourceKind::BoostersFromFriends] = 0;
+    Now() += 86400;
+    UpdateBoosterFromFriendsTimers();
+    EXPECT_TRUE(BoosterFromFriendsTimers.empty());
+    EXPECT_EQ(GetMoney(ResourceKind::BoostersFromFriends), 1);
+}
+
 TEST_F(SettingsTest, StoppedEnergyTimerNeverRefills) {
     SettingsInstance.Money[ResourceKind::Energy] = 0;
     EnergyRefillTimerInstance.start.seconds = 0;

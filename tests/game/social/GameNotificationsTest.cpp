@@ -56,6 +56,19 @@ TEST_F(GameNotificationsTest, EnergyDelayCountsTheRunningRefill) {
     EXPECT_EQ(service.scheduled[0].fireTime, 1700000000 + 2400);
 }
 
+// A start after the clock counts as now: one period for the running unit, not a day more.
+TEST_F(GameNotificationsTest, EnergyDelayOfATimerStartingAfterNow) {
+    Gameplay.EnergyMaxValue = 5;
+    Gameplay.EnergyRefillTime = 1800;
+    SettingsInstance.Money[ResourceKind::Energy] = 3;
+    const int64_t starts[] = {1700000000 + 86400, 99999999999, 1700000000};
+    for (int64_t start : starts) {
+        EnergyRefillTimerInstance.start.seconds = start;
+        EnergyRefillTimerInstance.now.seconds = 1700000000;
+        EXPECT_EQ(GameNotifications::EnergyFullDelay(), 3600) << start;
+    }
+}
+
 TEST_F(GameNotificationsTest, FullEnergyAndNoBoosterTimerScheduleOnlyTheReminders) {
     SettingsInstance.Money[ResourceKind::Energy] = Gameplay.EnergyMaxValue;
     EnergyRefillTimerInstance.start.seconds = 1700000000 - 10;

@@ -1,5 +1,6 @@
 #include "game/social/Player.h"
 
+#include "engine/core/StringUtils.h"
 #include "game/progress/LevelPack.h"
 #include "tests/game/social/SocialFixture.h"
 
@@ -44,6 +45,42 @@ TEST_F(PlayerTest, RequestTimerBefore1970ReadsAsItIsWritten) {
     Reload();
     ASSERT_NE(FindFriend("10001")->FindRequestTimer(1), nullptr);
     EXPECT_EQ(FindFriend("10001")->FindRequestTimer(1)->Time.seconds, 0);
+}
+
+// A request sent "after now" (a clock set back, a damaged file) counts as sent now: the friend
+// can be asked again one cooldown from now, not a day or for ever later.
+TEST_F(PlayerTest, ARequestTimerAfterNowCountsAsNow) {
+    Gameplay.AskEnergyRequestCooldown = 1.0f;
+    Gameplay.AskEnergyWhenFullRequestCooldown = 1.0f;
+    struct Case {
+        const char* what;
+        int64_t time;  // 0: sent now, then the clock moves back a day
+        bool fromFile;
+    } cases[] = {{"a day ahead, read", 1700000000 + 86400, true},
+                 {"far ahead, read", 99999999999, true},
+                 {"a day ahead, held", 1700000000 + 86400, false},
+                 {"clock back", 0, false}};
+    for (const Case& c : cases) {
+        Now() = 1700000000;
+        FreePlayers();
+        if (c.fromFile) {
+            WritePlayers(
+                u"<UserPlayer>\n{\nId=10001\n}\n<Player>\n{\nId=20002\n<GameRequestTimer>\n{\nType=1\nTime=" +
+                StringToWide(std::to_string(c.time)) + u"\n}\n}\n");
+            Reload();
+        } else {
+            UserPlayer = AddFriend("10001", true);
+            AddFriend("20002", true)->StartRequestTimer(1);
+            FindFriend("20002")->FindRequestTimer(1)->Time.seconds = c.time ? c.time : Now();
+            if (!c.time) Now() -= 86400;
+        }
+        ASSERT_NE(FindFriend("20002"), nullptr) << c.what;
+        EXPECT_FALSE(CanSendGameRequest("20002", "askenergy")) << c.what;
+        ASSERT_NE(FindFriend("20002")->FindRequestTimer(1), nullptr) << c.what;
+        EXPECT_EQ(FindFriend("20002")->FindRequestTimer(1)->Time.seconds, Now()) << c.what;
+        Now() += 3601;
+        EXPECT_TRUE(CanSendGameRequest("20002", "askenergy")) << c.what;
+    }
 }
 
 TEST_F(PlayerTest, RoundTripKeepsWideNamesLevelsAndTimers) {

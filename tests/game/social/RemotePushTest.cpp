@@ -56,4 +56,32 @@ TEST_F(RemotePushTest, SettingsAreWrittenOnlyWhenSomethingChanged) {
     EXPECT_TRUE(RemotePushTimers.empty());
 }
 
+TEST_F(RemotePushTest, ATimerStartingAfterNowCountsAsNow) {
+    Gameplay.RemotePushCooldown = 1.0f;
+    struct Case {
+        const char* what;
+        int64_t start;  // 0: started now, then the clock moves back a day
+    } cases[] = {{"a day ahead", 1700000000 + 86400}, {"far ahead", 99999999999}, {"clock back", 0}};
+    for (const Case& c : cases) {
+        Now() = 1700000000;
+        RemotePushTimers.clear();
+        GameTimerAndId timer;
+        timer.Id = "f1";
+        timer.start.seconds = c.start ? c.start : Now();
+        RemotePushTimers.push_back(timer);
+        if (!c.start) Now() -= 86400;
+        std::vector<std::string> ids = {"f1"};
+        EXPECT_EQ(AddRemotePushTimers(ids), 0) << c.what;
+        ASSERT_EQ(RemotePushTimers.size(), 1u);
+        EXPECT_EQ(RemotePushTimers[0].start.seconds, Now()) << c.what;
+        RemotePushTimers.clear();
+        Rescan();
+        LoadSettings();
+        ASSERT_EQ(RemotePushTimers.size(), 1u) << c.what;
+        EXPECT_EQ(RemotePushTimers[0].start.seconds, Now()) << c.what;
+        Now() += 3600;
+        EXPECT_TRUE(ExpireRemotePushTimers()) << c.what;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the game optimised in build-release/ and prints one line per figure: frames a second and
+# processor use on the map after the title screen and in the first level (private Xvfb, 1024 x 768
+# window, fixed duration), resident memory in that level, launch to first picture (median of 10),
+# exit after a close request, and levelsim moves a second on level0106.
+# Figures only: nothing here passes or fails on a time. The machine's load moves them; run it on a
+# quiet machine, or twice. CORBALUNE_NO_FRAME_PACING=1 measures the loop without its pacing.
+# Usage: bash scripts/bench.sh [SECONDS_PER_SCENE]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-10}
+build=build-release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORBALUNE_SANITIZE=OFF -DCORBALUNE_TESTS=OFF >/dev/null
+cmake --build "$build" -j4 >/dev/null
+if [ -x "$build/bin/gamebench" ]; then
+    "$build/bin/gamebench" --seconds "$seconds" --launches 10 "$build"
+else
+    echo "gamebench: not built (Xlib's headers missing); no window figures"
+fi
+# levelsim runs on one thread: the figure is the rules engine's own speed.
+level="$build/data/level0106.lvl"
+summary=$("$build/bin/levelsim" --data "$build/data" --runs 1000 "$level" 2>&1 >/dev/null | tail -1)
+echo "levelsim: level0106 --runs 1000: $summary"
