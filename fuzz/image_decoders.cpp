@@ -12,19 +12,6 @@
 
 #include "engine/graphics/ImageDecoder.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-// PNG and JPEG headers are read by libpng's and libjpeg's rules above.
-#define STBI_NO_PNG
-#define STBI_NO_JPEG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 namespace {
 
 constexpr long long MaxFuzzPixels = 256 * 256;
@@ -86,12 +73,6 @@ bool PvrSmall(const uint8_t* data, size_t size) {
     return size < 12 || Small(ReadLE32(data + 8), ReadLE32(data + 4));
 }
 
-bool StbSmall(const uint8_t* data, size_t size) {
-    if (size > 1 << 30) return false;
-    int width = 0, height = 0, components = 0;
-    return !stbi_info_from_memory(data, int(size), &width, &height, &components) || Small(width, height);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -102,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (JpegSmall(data, size)) DecodeJPEG(data, size, width, height);
     if (PngSmall(data, size)) DecodePNG(data, size, width, height, format);
     if (PvrSmall(data, size)) DecodePVR(data, size, width, height);
-    if (PngSmall(data, size) && JpegSmall(data, size) && StbSmall(data, size))
-        DecodeParticleImage(data, size, width, height);
+    if (PngSmall(data, size) && JpegSmall(data, size)) DecodeParticleImage(data, size, width, height);
     return 0;
 }
