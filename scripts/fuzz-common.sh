@@ -27,3 +27,12 @@ kept_input_dirs() {
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Runs a fuzz target so that a fixed seed gives the same inputs on every machine: compared values,
+# pointers among them, feed the mutations, so addresses must not be randomised (where the system
+# lets setarch turn that off) and the environment, whose size moves the stack, is fixed.
+run_reproducibly() {
+    local wrap=()
+    setarch "$(uname -m)" -R true 2>/dev/null && wrap=(setarch "$(uname -m)" -R)
+    env -i PATH=/usr/bin:/bin ASAN_OPTIONS="$ASAN_OPTIONS" UBSAN_OPTIONS="$UBSAN_OPTIONS" "${wrap[@]}" "$@"
+}

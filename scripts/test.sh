@@ -10,7 +10,19 @@ jobs=$(nproc)
 # First, so that ctest's summary closes the output. Every target replays its seed inputs and the
 # inputs that once failed, then runs a fixed number of inputs from a fixed seed on a scratch copy
 # of them, so that the outcome depends on the code alone. Long random runs: scripts/fuzz.sh.
-fuzz_runs=${CORBALUNE_FUZZ_RUNS:-20000}
+# Inputs of the fixed run, about a minute and a half of one core per target (a level played per
+# input is slow, a file read is fast); CORBALUNE_FUZZ_RUNS sets one count for all.
+fuzz_runs_of() {
+    if [ -n "${CORBALUNE_FUZZ_RUNS:-}" ]; then
+        echo "$CORBALUNE_FUZZ_RUNS"
+        return
+    fi
+    case $1 in
+        game_match) echo 40000 ;;
+        game_progress | game_social) echo 100000 ;;
+        *) echo 200000 ;;
+    esac
+}
 # Writes build/fuzz/NAME.passed when the target passes.
 fuzz_fixed() {
     local name=$1 bin=build/fuzz/bin/fuzz_$1 log=build/fuzz/$1.log scratch=build/fuzz/fixed/$1
@@ -21,7 +33,7 @@ fuzz_fixed() {
         if [ ${#kept[@]} -gt 0 ]; then
             find "${kept[@]}" -type f -print0 | sort -z | xargs -0 -r "$bin" -timeout=60 || return 1
         fi
-        "$bin" -seed=1 -runs="$fuzz_runs" -reload=0 -timeout=60 -print_final_stats=1 \
+        run_reproducibly "$bin" -seed=1 -runs="$(fuzz_runs_of "$name")" -reload=0 -timeout=60 -print_final_stats=1 \
             -artifact_prefix="$scratch/" "$scratch" "${kept[@]}" || return 1
     } >"$log" 2>&1
     touch "build/fuzz/$name.passed"
@@ -37,7 +49,7 @@ if [ -f fuzz/CMakeLists.txt ]; then
     fuzz_failed=()
     for name in $(fuzz_target_names); do
         if [ -e "build/fuzz/$name.passed" ]; then
-            echo "fuzz_$name: kept inputs and $fuzz_runs fixed runs pass"
+            echo "fuzz_$name: kept inputs and $(fuzz_runs_of "$name") fixed runs pass"
         else
             fuzz_failed+=("$name")
             tail -40 "build/fuzz/$name.log"
