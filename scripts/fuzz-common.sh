@@ -28,9 +28,11 @@ kept_input_dirs() {
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Runs a fuzz target so that a fixed seed gives the same inputs on every machine: compared values,
-# pointers among them, feed the mutations, so addresses must not be randomised (where the system
-# lets setarch turn that off) and the environment, whose size moves the stack, is fixed.
+# Runs a fuzz target so that a fixed seed gives the same inputs wherever it runs. Pointer values
+# reach the fuzzer through the code's branches and its table of compared values, and they move
+# with address randomisation (turned off where the system lets setarch do so), with the size of
+# the environment (which moves the stack; fixed here) and with the checkout's path (compiled into
+# the sanitizers' tables; the caller passes -use_cmp=0).
 run_reproducibly() {
     local wrap=()
     setarch "$(uname -m)" -R true 2>/dev/null && wrap=(setarch "$(uname -m)" -R)

@@ -33,8 +33,8 @@ fuzz_fixed() {
         if [ ${#kept[@]} -gt 0 ]; then
             find "${kept[@]}" -type f -print0 | sort -z | xargs -0 -r "$bin" -timeout=60 || return 1
         fi
-        run_reproducibly "$bin" -seed=1 -runs="$(fuzz_runs_of "$name")" -reload=0 -timeout=60 -print_final_stats=1 \
-            -artifact_prefix="$scratch/" "$scratch" "${kept[@]}" || return 1
+        run_reproducibly "$bin" -seed=1 -runs="$(fuzz_runs_of "$name")" -use_cmp=0 -reload=0 -timeout=60 \
+            -print_final_stats=1 -artifact_prefix="$scratch/" "$scratch" "${kept[@]}" || return 1
     } >"$log" 2>&1
     touch "build/fuzz/$name.passed"
 }
