@@ -35,23 +35,52 @@ public:
         separator_ = text_.find(Ch('\n')) != npos ? Ch('\n') : Ch('\r');
         size_t pos = 0;
         while (pos < text_.size()) pos = ParseLine(pos);
+        CloseGaps();
     }
 
 private:
+    // Searches stay inside the line: a search to the end of the text made every line cost
+    // the length of the whole document.
     size_t FindInLine(Ch c, size_t from, size_t lineEnd) const {
-        size_t at = text_.find(c, from);
-        return at < lineEnd ? at : npos;
+        for (size_t at = from; at < lineEnd; ++at)
+            if (text_[at] == c) return at;
+        return npos;
+    }
+
+    size_t FindCommentInLine(size_t from, size_t lineEnd) const {
+        for (size_t at = from; at + 1 < lineEnd; ++at)
+            if (text_[at] == Ch('/') && text_[at + 1] == Ch('/')) return at;
+        return npos;
+    }
+
+    // A comment is cut from the text. Instead of closing the hole at once (which moves the
+    // whole rest of the text, once per comment), the start of the line moves up against the
+    // line break and the hole left before it is closed in one pass at the end. Nothing before
+    // the line being read is read again, so the parse sees the text as if the cut were made.
+    size_t CutComment(size_t lineStart, size_t comment, size_t lineEnd) {
+        size_t width = lineEnd - comment;
+        std::move_backward(text_.begin() + lineStart, text_.begin() + comment, text_.begin() + lineEnd);
+        gaps_.emplace_back(lineStart, width);
+        return lineStart + width;
+    }
+
+    void CloseGaps() {
+        if (gaps_.empty()) return;
+        size_t write = gaps_.front().first;
+        for (size_t i = 0; i < gaps_.size(); ++i) {
+            size_t from = gaps_[i].first + gaps_[i].second;
+            size_t to = i + 1 < gaps_.size() ? gaps_[i + 1].first : text_.size();
+            for (size_t at = from; at < to; ++at) text_[write++] = text_[at];
+        }
+        text_.resize(write);
     }
 
     // Returns where the next line starts (the text size or beyond ends the parse).
     size_t ParseLine(size_t lineStart) {
         size_t lineEnd = text_.find(separator_, lineStart);
         if (lineEnd == npos) lineEnd = text_.size();
-        size_t comment = text_.find(Str{Ch('/'), Ch('/')}, lineStart);
-        if (comment < lineEnd) {
-            text_.erase(comment, lineEnd - comment);
-            lineEnd = comment;
-        }
+        size_t comment = FindCommentInLine(lineStart, lineEnd);
+        if (comment != npos) lineStart = CutComment(lineStart, comment, lineEnd);
         size_t start = lineStart;
         while (start < lineEnd && IsSpace(text_[start])) ++start;
         if (start == lineEnd) return lineEnd + 1;
@@ -81,19 +110,32 @@ private:
         size_t at = open;
         for (;;) {
             at = text_.find_first_of(braces, at);
-            if (at == npos) return lineEnd + 1;  // never closed: its lines are read as top-level lines
+            if (at == npos) {
+                sink_.SetDamaged();
+                return lineEnd + 1;  // never closed: its lines are read as top-level lines
+            }
             level += text_[at] == Ch('{') ? 1 : -1;
             if (level == 0) {
                 sink_.AddBlock(tag, text_.substr(open + 1, at - open - 1));
                 return at + 2;  // the character after the brace, normally its line break, is skipped
             }
             if (at + 1 == text_.size()) {
+                sink_.SetDamaged();
                 size_t bodyEnd = text_.size() - 1;
                 sink_.AddBlock(tag, bodyEnd > open + 1 ? text_.substr(open + 1, bodyEnd - open - 1) : Str());
                 return text_.size();
             }
             ++at;
         }
+    }
+
+    // A text with no closing brace after some point answers at once from there on, so that many
+    // unclosed values do not each search the rest of the text.
+    size_t FindClosingBrace(size_t from) {
+        if (from >= noCloseFrom_) return npos;
+        size_t close = text_.find(Ch('}'), from);
+        if (close == npos) noCloseFrom_ = from;
+        return close;
     }
 
     size_t ParsePair(size_t lineStart, size_t start, size_t lineEnd) {
@@ -106,12 +148,15 @@ private:
         size_t next = lineEnd + 1;
         if (!value.empty() && value[0] == Ch('{')) {
             size_t open = text_.find(Ch('{'), lineStart);
-            size_t close = text_.find(Ch('}'), open + 1);
-            if (close != npos) {
-                value = text_.substr(open + 1, close - open - 1);
-                next = close + 1;
+            size_t close = FindClosingBrace(open + 1);
+            if (close == npos) {
+                // Cut before its "}": reading "{" as a value would shift every item after it.
+                sink_.SetDamaged();
+                sink_.AddUnclosed(key, text_, open + 1, lineEnd);
+                return next;
             }
-            value = TrimBoth(value);
+            value = TrimBoth(text_.substr(open + 1, close - open - 1));
+            next = close + 1;
         }
         sink_.AddPair(key, value);
         return next;
@@ -120,12 +165,29 @@ private:
     Str& text_;
     Sink& sink_;
     Ch separator_ = Ch('\n');
+    // Holes left by cut comments: where each starts and how wide it is, in text order.
+    std::vector<std::pair<size_t, size_t>> gaps_;
+    size_t noCloseFrom_ = npos;
 };
 
 struct NarrowSink {
     std::vector<std::string>& sections;
     std::vector<DescPair>& pairs;
     std::vector<DescPair>& blocks;
+    std::vector<DescUnclosedValue>& unclosed;
+    DescUnclosedTail& tail;
+    bool& damaged;
+    void SetDamaged() { damaged = true; }
+    // Everything after the "{" to the end of the text, without a copy of that rest per value:
+    // the value's own line, and the text after it from one copy of the text that follows the
+    // first such line. No "}" follows any of them, and nothing there has been cut yet.
+    void AddUnclosed(const std::string& k, const std::string& text, size_t from, size_t lineEnd) {
+        if (unclosed.empty()) {
+            tail.start = lineEnd;
+            tail.text = text.substr(std::min(lineEnd, text.size()));
+        }
+        unclosed.push_back(DescUnclosedValue{k, text.substr(from, lineEnd - from), lineEnd});
+    }
     void AddSection(const std::string& s) { sections.push_back(s); }
     void AddPair(const std::string& k, const std::string& v) { pairs.emplace_back(k, v); }
     void AddBlock(const std::string& t, const std::string& b) { blocks.emplace_back(t, b); }
@@ -135,6 +197,9 @@ struct WideSink {
     std::vector<std::string>& sections;
     std::vector<WideDescPair>& pairs;
     std::vector<WideDescPair>& blocks;
+    bool& damaged;
+    void SetDamaged() { damaged = true; }
+    void AddUnclosed(const std::u16string&, const std::u16string&, size_t, size_t) {}
     void AddSection(const std::u16string& s) { sections.push_back(WideToString(s)); }
     void AddPair(const std::u16string& k, const std::u16string& v) { pairs.emplace_back(WideToString(k), v); }
     void AddBlock(const std::u16string& t, const std::u16string& b) {
@@ -174,8 +239,11 @@ void DescFile::Load(const std::string& text) {
     sections_.clear();
     pairs_.clear();
     blocks_.clear();
+    unclosed_.clear();
+    damaged_ = false;
     blockCursor_ = 0;
-    NarrowSink sink{sections_, pairs_, blocks_};
+    unclosedTail_ = DescUnclosedTail();
+    NarrowSink sink{sections_, pairs_, blocks_, unclosed_, unclosedTail_, damaged_};
     DescParser<std::string, NarrowSink>(text_, sink).Run();
 }
 
@@ -234,6 +302,17 @@ bool DescFile::GetStringList(const std::string& key, std::vector<std::string>& o
     return value && ParseStringList(*value, out);
 }
 
+bool DescFile::GetUnclosedValue(const std::string& key, std::string& out) const {
+    for (const DescUnclosedValue& value : unclosed_) {
+        if (value.key != key) continue;
+        out = value.line;
+        size_t skip = value.tailFrom - unclosedTail_.start;
+        if (skip < unclosedTail_.text.size()) out.append(unclosedTail_.text, skip, std::string::npos);
+        return true;
+    }
+    return false;
+}
+
 WideDescFile::WideDescFile(const std::u16string& text) {
     Load(text);
 }
@@ -243,8 +322,9 @@ void WideDescFile::Load(const std::u16string& text) {
     sections_.clear();
     pairs_.clear();
     blocks_.clear();
+    damaged_ = false;
     blockCursor_ = 0;
-    WideSink sink{sections_, pairs_, blocks_};
+    WideSink sink{sections_, pairs_, blocks_, damaged_};
     DescParser<std::u16string, WideSink>(text_, sink).Run();
 }
 

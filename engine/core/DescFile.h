@@ -6,10 +6,23 @@
 
 // The desc text format: "[section]" lines, "key = value" lines, "// comments" and tagged
 // blocks ("<Tag>" then a braced body that is desc text again). Keys are not scoped by
-// sections; every lookup returns the first pair of a key.
+// sections; every lookup returns the first pair of a key. A brace value that is never closed
+// (a file cut short) is no pair at all: its key reads as absent.
 
 using DescPair = std::pair<std::string, std::string>;
 using WideDescPair = std::pair<std::string, std::u16string>;
+
+// A brace value never closed: its key, the rest of its own line after the "{", and where the
+// text after that line begins (kept once for all such values in DescUnclosedTail).
+struct DescUnclosedValue {
+    std::string key;
+    std::string line;
+    size_t tailFrom = 0;
+};
+struct DescUnclosedTail {
+    size_t start = 0;
+    std::string text;
+};
 
 class DescFile {
 public:
@@ -29,6 +42,10 @@ public:
     bool GetIntList(const std::string& key, std::vector<int>& out) const;
     bool GetFloatList(const std::string& key, std::vector<float>& out) const;
     bool GetStringList(const std::string& key, std::vector<std::string>& out) const;
+    // A brace value never closed: everything after its "{" to the end of the text.
+    bool GetUnclosedValue(const std::string& key, std::string& out) const;
+    // A brace value or a block was never closed: the text was cut short.
+    bool IsDamaged() const { return damaged_; }
 
     const std::string& GetText() const { return text_; }
     const std::vector<std::string>& Sections() const { return sections_; }
@@ -43,6 +60,9 @@ private:
     std::vector<std::string> sections_;
     std::vector<DescPair> pairs_;
     std::vector<DescPair> blocks_;
+    std::vector<DescUnclosedValue> unclosed_;
+    DescUnclosedTail unclosedTail_;
+    bool damaged_ = false;
     size_t blockCursor_ = 0;
 };
 
@@ -61,6 +81,7 @@ public:
     bool GetWideString(const std::string& key, std::u16string& out) const;
     bool GetInt(const std::string& key, int& out) const;
     bool GetInt64(const std::string& key, int64_t& out) const;
+    bool IsDamaged() const { return damaged_; }
 
     const std::u16string& GetText() const { return text_; }
     const std::vector<std::string>& Sections() const { return sections_; }
@@ -74,6 +95,7 @@ private:
     std::vector<std::string> sections_;
     std::vector<WideDescPair> pairs_;
     std::vector<WideDescPair> blocks_;
+    bool damaged_ = false;
     size_t blockCursor_ = 0;
 };
 

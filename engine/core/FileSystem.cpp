@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <fstream>
 
 std::string DataFolder;
 std::string SaveFolder;
@@ -27,6 +27,9 @@ constexpr size_t keySize = sizeof scrambleKeyBytes;
 
 // Deep enough for any content tree, shallow enough to stop a folder link that loops.
 constexpr int maxScanDepth = 32;
+
+// Nothing the game reads comes near this; a larger file is refused rather than exhausting memory.
+constexpr off_t maxReadBytes = off_t(64) << 20;
 
 bool IsSafeFileName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name == ".") return false;
@@ -63,10 +66,24 @@ void SyncFolderOf(const std::string& path) {
     close(fd);
 }
 
+std::atomic<unsigned> tempFileCounter{0};
+
+// A temporary name of this write's own beside the target: another writer in the same folder,
+// or a leftover of an earlier run, is never truncated or renamed away.
+int CreateTempFile(const std::string& path, std::string& temp) {
+    const std::string prefix = path + "." + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = prefix + std::to_string(tempFileCounter.fetch_add(1)) + ".tmp";
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // Temporary file beside the target, synced, renamed over it: the old file survives any failure.
 bool WriteFileAtomically(const std::string& path, const uint8_t* bytes, size_t count) {
-    const std::string temp = path + ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temp;
+    int fd = CreateTempFile(path, temp);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes, count) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
@@ -214,14 +231,30 @@ FileEntry* FileEntry::AddChild(const std::string& name, bool isFile, int depth) 
 bool FileEntry::LoadContent() {
     if (!isFile_) return false;
     if (!content_.empty()) return true;
-    std::ifstream in(GetPath(), std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff length = in.tellg();
-    if (length <= 0) return false;
-    in.seekg(0, std::ios::beg);
-    content_.resize(size_t(length));
-    if (!in.read(reinterpret_cast<char*>(content_.data()), length)) content_.clear();
+    // Opened without blocking, so that a FIFO put in the folder cannot stall the game.
+    int fd = open(GetPath().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        DebugLog("not read: \"%s\" is not a regular file\n", name_.c_str());
+    } else if (info.st_size >= maxReadBytes) {
+        DebugLog("not read: \"%s\" is 64 MB or larger\n", name_.c_str());
+    } else if (info.st_size > 0) {
+        content_.resize(size_t(info.st_size));
+        size_t done = 0;
+        while (done < content_.size()) {
+            ssize_t got = read(fd, content_.data() + done, content_.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += size_t(got);
+        }
+        if (done != content_.size()) std::vector<uint8_t>().swap(content_);
+    }
+    close(fd);
     return !content_.empty();
 }
 

@@ -19,18 +19,34 @@ const std::u16string* FindString(const std::string& key) {
     return at != table.end() && at->first == key ? &at->second : nullptr;
 }
 
+// Where no closing brace follows some point of the text; many unclosed values then do not each
+// search the rest of it.
+struct TableScan {
+    const std::u16string& text;
+    size_t noCloseFrom = std::u16string::npos;
+
+    size_t FindClosingBrace(size_t from) {
+        if (from >= noCloseFrom) return std::u16string::npos;
+        size_t close = text.find(u'}', from);
+        if (close == std::u16string::npos) noCloseFrom = from;
+        return close;
+    }
+};
+
 // One entry from the line [start, lineEnd); returns where the entry ends (a brace value may
-// run over several lines).
-size_t ParseEntry(const std::u16string& text, size_t start, size_t lineEnd, char16_t separator,
+// run over several lines). The search for "=" stays inside the line.
+size_t ParseEntry(TableScan& scan, size_t start, size_t lineEnd, char16_t separator,
                   std::vector<StringTableEntry>& out) {
-    size_t equals = text.find(u'=', start);
+    const std::u16string& text = scan.text;
+    size_t equals = start;
+    while (equals < lineEnd && text[equals] != u'=') ++equals;
     if (equals >= lineEnd) return lineEnd;
     std::string key = WideToString(text.substr(start, equals - start));
     TrimRight(key);
     size_t value = equals + 1;
     while (value < lineEnd && IsSpace(text[value])) ++value;
     if (value < lineEnd && text[value] == u'{') {
-        size_t close = text.find(u'}', value + 1);
+        size_t close = scan.FindClosingBrace(value + 1);
         if (close != std::u16string::npos) {
             out.emplace_back(key, text.substr(value + 1, close - value - 1));
             size_t end = text.find(separator, close);
@@ -48,13 +64,14 @@ void ParseStringTable(const std::u16string& source, std::vector<StringTableEntry
     std::u16string text = source;
     StripComments(text);
     const char16_t separator = text.find(u'\n') != std::u16string::npos ? u'\n' : u'\r';
+    TableScan scan{text};
     size_t pos = 0;
     for (;;) {
         while (pos < text.size() && IsSpace(text[pos])) ++pos;
         if (pos >= text.size()) return;
         size_t lineEnd = text.find(separator, pos);
         if (lineEnd == std::u16string::npos) lineEnd = text.size();
-        lineEnd = ParseEntry(text, pos, lineEnd, separator, out);
+        lineEnd = ParseEntry(scan, pos, lineEnd, separator, out);
         if (lineEnd >= text.size()) return;
         pos = lineEnd + 1;
     }

@@ -188,39 +188,34 @@ void RemoveCarriageReturnsIfCrLf(std::u16string& text) {
     text.resize(w);
 }
 
-// Erases one comment on the line [start, end); false when the line holds none.
-bool EraseOneComment(std::u16string& text, size_t start, size_t end) {
-    size_t line = text.find(u"//", start);
-    size_t block = text.find(u"/*", start);
-    if (line >= end) line = std::u16string::npos;
-    if (block >= end) block = std::u16string::npos;
-    if (line == std::u16string::npos && block == std::u16string::npos) return false;
-    if (line != std::u16string::npos && line <= block) {
-        text.erase(line, end - line);
-        return true;
-    }
-    size_t close = text.find(u"*/", block + 2);
-    text.erase(block, close == std::u16string::npos ? std::u16string::npos : close + 2 - block);
-    return true;
-}
-
 }  // namespace
 
+// One pass, the kept text written over the text itself: "//" cuts to the end of its line (the
+// line break stays), "/*" to just after the next "*/" on any later line, or to the end of the
+// text when none follows. What a block comment leaves joins its line, whose comments are then
+// cut the same way; a cut never makes a new comment mark, since a "/" just before one would
+// itself have begun a line comment.
 void StripComments(std::u16string& text) {
     RemoveCarriageReturnsIfCrLf(text);
     const char16_t separator = text.find(u'\n') != std::u16string::npos ? u'\n' : u'\r';
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t start = pos;
-        while (start < text.size() && text[start] != separator && IsSpace(text[start])) ++start;
-        size_t end = text.find(separator, start);
-        if (end == std::u16string::npos) end = text.size();
-        if (EraseOneComment(text, start, end)) {
-            pos = start;  // the same line again: it may hold more comments
-            continue;
+    const size_t size = text.size();
+    size_t write = 0;
+    size_t read = 0;
+    while (read < size) {
+        char16_t c = text[read];
+        char16_t next = read + 1 < size ? text[read + 1] : u'\0';
+        if (c == u'/' && next == u'/') {
+            size_t end = text.find(separator, read + 2);
+            read = end == std::u16string::npos ? size : end;
+        } else if (c == u'/' && next == u'*') {
+            size_t close = text.find(u"*/", read + 2);
+            read = close == std::u16string::npos ? size : close + 2;
+        } else {
+            text[write++] = c;
+            ++read;
         }
-        pos = end + 1;
     }
+    text.resize(write);
 }
 
 std::string GetFileExtension(const std::string& name) {

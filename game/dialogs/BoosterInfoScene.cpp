@@ -12,6 +12,7 @@
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
 #include "game/match/Field.h"
+#include "game/match/GameScene.h"
 #include "game/match/GameTextures.h"
 #include "game/match/GameplayParams.h"
 #include "game/match/InGameAction.h"
@@ -57,7 +58,7 @@ void BoosterInfoControl::Fill(const std::vector<int>& ids) {
         for (int id : ids) add(id, true);
     } else {
         for (int action : {0, 2, 3, 4, 5}) {
-            if (LevelInstance.InGameActionFlags[action]) add(action, false);
+            if (IsActionOffered(action)) add(action, false);
         }
         for (int booster : LevelInstance.Session.Boosters) {
             if (ShownInLevel(booster)) add(booster, true);

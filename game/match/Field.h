@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/graphics/Geometry.h"
@@ -172,6 +173,13 @@ public:
     void CheckActionTutorial();
     bool CanApplyInGameAction(int action, const CellPos& pos) const;
     void UseInGameAction(int action, const CellPos& pos);
+    // What the action costs now: free during the action tutorials (the field and the scene ask here).
+    int ActionPrice(int action) const;
+    // Play, or the tutorial step or target choice of a running action tutorial.
+    bool AcceptsActions() const;
+    bool IsActionTutorialRunning() const;
+    // The fireball toggle went off: no action is chosen, and a wait for its target ends.
+    void CancelChooseTarget();
     void ApplyInGameAction(int action, const CellPos& pos, bool free);
 
     // Tutorial (FieldTutorial.cpp)
@@ -269,6 +277,8 @@ bool LineFXSame(const LineFX& a, const LineFX& b);
 bool GroupsTouch(const CellList& a, const CellList& b);
 bool GroupsTouchDiagonally(const CellList& a, const CellList& b);
 std::vector<std::vector<int>> Combinations(int n, int k);
+// The wildcard combinations the last Field::FindCandidateChains walked, kept or dropped.
+extern size_t CombinationSteps;
 bool ChainValueGreater(const ChainCandidate& a, const ChainCandidate& b);
 
 // The one live field (recreated at every level start).

@@ -10,44 +10,69 @@ bool IsBuyable(int action) {
            (action >= InGameAction::SHOW_FIELD && action <= InGameAction::ADD_FIREBALL);
 }
 
-// The level's fireball list may name no fireball kind (or its index lies outside the list).
-bool HasFireballKind() {
-    int value = Gameplay.BombBonus.ValueOr(0);
-    return value >= BonusType::Fireball3x3 && value <= BonusType::Fireball5x5;
-}
+// Purchase events of the analytics: spent, then bought or taken free; the item is 200 + action.
+constexpr int PurchaseSpent = 27;
+constexpr int PurchaseBought = 23;
+constexpr int PurchaseFree = 25;
+constexpr int ActionPurchaseItem = 200;
 
 }  // namespace
 
+// Only Play, or the tutorial step that asks for this action, may wait for a target: from any other
+// state ChooseTarget would skip that state's exit (a resolving chain would keep its chips).
 void Field::CheckActionTutorial() {
     int action = SelectedAction;
     if (!IsBuyable(action)) return;
-    bool tutorialOff = ActionTutorialStage < 0 || ActionTutorialStage > 2;
-    if (State == FieldState::Play || tutorialOff ||
-        (ActionTutorialStage == 0 && action == InGameAction::ADD_FIREBALL) ||
-        (ActionTutorialStage == 2 && action == InGameAction::DETONATE))
-        EnterState(FieldState::ChooseTarget, -1.0f);
+    bool asked = State == FieldState::TutorialStep &&
+                 ((ActionTutorialStage == 0 && action == InGameAction::ADD_FIREBALL) ||
+                  (ActionTutorialStage == 2 && action == InGameAction::DETONATE));
+    if (State == FieldState::Play || asked) EnterState(FieldState::ChooseTarget, -1.0f);
+}
+
+bool Field::IsActionTutorialRunning() const {
+    return ActionTutorialStage >= 0 && ActionTutorialStage <= 2;
+}
+
+bool Field::AcceptsActions() const {
+    if (State == FieldState::Play) return true;
+    return IsActionTutorialRunning() &&
+           (State == FieldState::TutorialStep || State == FieldState::ChooseTarget);
+}
+
+int Field::ActionPrice(int action) const {
+    if (ActionTutorial) return 0;
+    if (action == InGameAction::ADD_FIREBALL && (ActionTutorialStage == 0 || ActionTutorialStage == 1))
+        return 0;
+    if (action == InGameAction::DETONATE && ActionTutorialStage == 2) return 0;
+    // A fireball without a kind puts nothing on the chip (the scene does not offer it then).
+    if (action == InGameAction::ADD_FIREBALL && !HasFireballKind()) return 0;
+    return InGameActionPriceFor(action);
+}
+
+void Field::CancelChooseTarget() {
+    SelectedAction = InGameAction::None;
+    if (State == FieldState::ChooseTarget) OnStateTimeout();
 }
 
 bool Field::CanApplyInGameAction(int action, const CellPos& pos) const {
     if (action == InGameAction::DETONATE) return HasBonusTile();
+    // Outside a Memory level nothing would end the show.
+    if (action == InGameAction::SHOW_FIELD) return LevelInstance.Mode == LevelMode::Memory;
     if (action != InGameAction::ADD_FIREBALL) return true;
     const FieldCell* cell = CellAt(pos);
     return cell && cell->IsChip() && cell->Bonus == BonusType::None && IsActionTutorialTarget(action, pos);
 }
 
 void Field::UseInGameAction(int action, const CellPos& pos) {
-    int price = InGameActionPriceFor(action);
-    if (ActionTutorial ||
-        ((ActionTutorialStage == 0 || ActionTutorialStage == 1) && action == InGameAction::ADD_FIREBALL) ||
-        (ActionTutorialStage == 2 && action == InGameAction::DETONATE))
-        price = 0;
-    // A fireball without a kind puts nothing on the chip: nothing to pay for.
-    if (action == InGameAction::ADD_FIREBALL && !HasFireballKind()) price = 0;
+    int price = ActionPrice(action);
     ApplyInGameAction(action, pos, price == 0);
     LevelInstance.Session.InGameActions.push_back(action);
     FieldHooks& hooks = GetFieldHooks();
     hooks.SpendGold(price);
     hooks.ReleaseActionToggle();
+    int item = ActionPurchaseItem + action;
+    if (price >= 1) hooks.PurchaseEvent(PurchaseSpent, item, price);
+    hooks.PurchaseEvent(price >= 1 ? PurchaseBought : PurchaseFree, item, price);
 }
 
 void Field::ApplyInGameAction(int action, const CellPos& pos, bool free) {

@@ -67,6 +67,8 @@ public:
 
     // The player's gold for in-game actions; the settings are saved by the code behind it.
     virtual void SpendGold(int /*price*/) {}
+    // An analytics purchase event (type, item, price).
+    virtual void PurchaseEvent(int /*type*/, int /*item*/, int /*price*/) {}
 };
 
 FieldHooks& GetFieldHooks();

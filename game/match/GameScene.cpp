@@ -79,9 +79,18 @@ int CurrentLevelForScene() {
     return GameHookTable.currentLevelNumber ? *GameHookTable.currentLevelNumber : 0;
 }
 
+bool IsActionOffered(int action) {
+    if (action < 0 || action >= InGameAction::Count || action == InGameAction::CHANGE_GRAVITY) return false;
+    if (!LevelInstance.InGameActionFlags[action]) return false;
+    // A fireball list without a fireball kind would sell nothing; a show outside Memory never ends.
+    if (action == InGameAction::ADD_FIREBALL) return HasFireballKind();
+    if (action == InGameAction::SHOW_FIELD) return LevelInstance.Mode == LevelMode::Memory;
+    return true;
+}
+
 bool LevelOffersActions() {
     for (int action = 0; action < InGameAction::Count; ++action) {
-        if (action != InGameAction::CHANGE_GRAVITY && LevelInstance.InGameActionFlags[action]) return true;
+        if (IsActionOffered(action)) return true;
     }
     return false;
 }

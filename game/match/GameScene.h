@@ -111,6 +111,8 @@ int CurrentPackForScene();
 int CurrentLevelForScene();
 // True when the level offers an in-game action that is shown (any but CHANGE_GRAVITY).
 bool LevelOffersActions();
+// The level lists the action and it can work here; each offered action takes the next slot.
+bool IsActionOffered(int action);
 // The boosters that only place bonuses at the start: no icon, no reason for the info button.
 bool IsStartBonusBooster(int booster);
 // Played out: no time or moves left (the settlement's condition).

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
@@ -61,15 +62,7 @@ bool IsStartBonusBooster(int booster) {
 }
 
 int GameScene::ActionPrice(int action) const {
-    const Field* field = CurrentField;
-    if (field) {
-        int stage = field->ActionTutorialStage;
-        if (field->ActionTutorial) return 0;
-        if (action == InGameAction::ADD_FIREBALL && (stage == 0 || stage == 1)) return 0;
-        if (action == InGameAction::DETONATE && stage == 2) return 0;
-    }
-    if (action == InGameAction::CHANGE_GRAVITY) return 0;
-    return InGameActionPriceFor(action);
+    return CurrentField ? CurrentField->ActionPrice(action) : InGameActionPriceFor(action);
 }
 
 void GameScene::Resume() {
@@ -99,7 +92,11 @@ void GameScene::Suspend() {
 void GameScene::OnMouseDown(float x, float y) {
     Field* field = CurrentField;
     if (!field) return;
-    GUIElementList::MouseDown(x, y);
+    // A press a button took is the button's alone: on a free tutorial step it would hide the panel.
+    // The fireball toggle lets presses through to the elements under it, but not to the field.
+    bool taken = GUIElementList::MouseDown(x, y) != nullptr;
+    if (Button* toggle = actionButtons[InGameAction::ADD_FIREBALL]) taken = taken || toggle->pressed;
+    if (taken) return;
     field->OnMouseDown(x, y);
     if (field->State == FieldState::TutorialStep && !field->IsTutorialStepValid()) {
         TutorialPanelVisible = false;
@@ -140,7 +137,13 @@ void GameScene::OnMouseUp(float x, float y) {
             BuyExtraMovesOrTime(true, this);
         }
         for (int action = 0; action < InGameAction::Count; ++action) {
-            if (actionButtons[action] && clicked == actionButtons[action]) ActionButtonClicked(action);
+            if (!actionButtons[action] || clicked != actionButtons[action]) continue;
+            // The toggle can always go off while it waits for a target.
+            bool toggleOff = action == InGameAction::ADD_FIREBALL && field->State == FieldState::ChooseTarget;
+            if (field->AcceptsActions() || toggleOff)
+                ActionButtonClicked(action);
+            else if (action == InGameAction::ADD_FIREBALL)
+                actionButtons[action]->highlighted = !actionButtons[action]->highlighted;
         }
     }
     if (InPlayOrTutorial(*field) && field->PointerDown) {
@@ -171,7 +174,7 @@ void GameScene::ActionButtonClicked(int action) {
         } else if (field->ActionTutorialStage == 0 || field->ActionTutorialStage == 1) {
             toggle->highlighted = true;
         } else {
-            field->SelectedAction = InGameAction::None;
+            field->CancelChooseTarget();
         }
         return;
     }
@@ -344,9 +347,13 @@ void GameScene::CreateActionButtons(bool create) {
     int k = 0;
     int gravity = CurrentField ? CurrentField->Gravity : 0;
     for (int action = 0; action < InGameAction::Count; ++action) {
-        if (action == InGameAction::CHANGE_GRAVITY || !LevelInstance.InGameActionFlags[action]) continue;
+        if (!IsActionOffered(action)) continue;
         GUIControl* control = FindControl("rect_ingame" + std::to_string(k++));
-        if (!control) continue;
+        if (!control) {
+            if (create)
+                DebugLog("gamescene: no slot \"rect_ingame%d\" for the in-game action %d", k - 1, action);
+            continue;
+        }
         if (!create) {
             SetButtonRect(actionButtons[action], control);
             continue;

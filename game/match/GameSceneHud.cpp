@@ -430,7 +430,7 @@ void GameScene::DrawActionPrices() {
     float scale = cost0 ? Ratio(cost0->GetRect().GetHeight(), LineHeight()) : 0.0f;
     int k = 0;
     for (int action = 0; action < InGameAction::Count; ++action) {
-        if (action == InGameAction::CHANGE_GRAVITY || !LevelInstance.InGameActionFlags[action]) continue;
+        if (!IsActionOffered(action)) continue;
         std::string n = std::to_string(k++);
         if (!ActionPriceShown(action)) continue;
         GUIControl* slot = FindControl("rect_ingame_mount" + n);

@@ -132,6 +132,12 @@ int RandomFireballType() {
     return 0;
 }
 
+// The fireball kinds are the bonus types 5 to 8 (3x3, 3x5, 5x3, 5x5).
+bool HasFireballKind() {
+    int value = Gameplay.BombBonus.ValueOr(0);
+    return value >= 5 && value <= 8;
+}
+
 int GetRequestCooldownSeconds(int requestType, bool energyFull) {
     float hours;
     switch (requestType) {

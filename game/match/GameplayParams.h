@@ -91,6 +91,8 @@ extern GameplayParams Gameplay;
 
 int RandomLightningType();
 int RandomFireballType();
+// The current fireball list names a fireball kind (ADD_FIREBALL has something to put on a chip).
+bool HasFireballKind();
 int GetRequestCooldownSeconds(int requestType, bool energyFull);
 int FindBoosterTutorialLevel(const std::string& levelFileName);
 // Multiplier for a chain of n cells: entry n, the last entry beyond the list, 1 for an empty list.

@@ -76,6 +76,7 @@ void Level::ClearDesc() {
     TutorialChains.clear();
     TutorialHighlights.clear();
     InGameActionTutorial.clear();
+    Gravity = 0;
 }
 
 void Level::Normalize() {
@@ -114,6 +115,7 @@ void Level::FillField() {
     Field* field = CurrentField;
     if (!field) return;
     field->Clear();
+    field->Gravity = Gravity;
     for (int r = 0; r < 8 && r < static_cast<int>(FieldRows.size()); ++r) {
         std::vector<std::string> tokens = SplitRowTokens(FieldRows[r]);
         for (int c = 0; c < 8 && c < static_cast<int>(tokens.size()); ++c)

@@ -36,6 +36,8 @@ struct LevelDesc {
     std::vector<int> InGameActionTutorial;
     int InGameActionTutorialIdx = -1;
     std::vector<int> InGameActionTutorialArrow;
+    // "Gravity": the direction the field starts with (`GravityDirection`); a level without it falls down.
+    int Gravity = 0;
 };
 
 class Level : public LevelDesc {

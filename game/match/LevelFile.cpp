@@ -91,6 +91,9 @@ void Level::ReadKeys(const DescFile& record) {
     record.GetInt("InGameActionTutorialIdx", InGameActionTutorialIdx);
     InGameActionTutorialArrow.clear();
     record.GetIntList("InGameActionTutorialArrow", InGameActionTutorialArrow);
+    // Directions beyond the four fall down rather than freeze the field.
+    int gravity = 0;
+    if (record.GetInt("Gravity", gravity) && gravity >= 0 && gravity <= 3) Gravity = gravity;
 }
 
 bool LoadLevelFromText(const std::string& fileName, const std::string& text) {

@@ -52,6 +52,9 @@ bool NextCombination(std::vector<int>& indices, int n) {
 // A cluster of wildcards among many small groups could ask for millions of combinations (and the
 // memory for each): far more than any field needs to show that a chain exists or to pick a hint.
 constexpr size_t MaxCombinationsPerWildcardGroup = 4096;
+// Most combinations can be dropped (two groups reaching the wildcards across corners), so the kept
+// count alone does not bound the walk: a few dozen groups would walk millions at every recompute.
+constexpr size_t MaxCombinationStepsPerWildcardGroup = 16 * MaxCombinationsPerWildcardGroup;
 
 // The chosen groups, after the wildcards; dropped when more than one of them reaches the
 // wildcards only across a corner.
@@ -157,8 +160,11 @@ void Field::FindGroups() {
     }
 }
 
+size_t CombinationSteps = 0;
+
 void Field::FindCandidateChains() {
     CandidateChains.clear();
+    CombinationSteps = 0;
     for (const CellList& wildcards : WildcardGroups) {
         std::vector<const CellList*> touching;
         for (const CellList& group : Groups)
@@ -176,17 +182,19 @@ void Field::FindCandidateChains() {
         // The combinations of Combinations (|T|, pick), in its order, taken one at a time.
         std::vector<int> combination(static_cast<size_t>(pick));
         for (int i = 0; i < pick; ++i) combination[i] = i;
-        size_t kept = 0;
+        size_t kept = 0, steps = 0;
         std::vector<const CellList*> chosen;
         do {
+            ++steps;
             chosen.clear();
             for (int index : combination) chosen.push_back(touching[index]);
             if (AppendCandidate(wildcards, chosen, candidate)) {
                 CandidateChains.push_back(candidate);
                 ++kept;
             }
-        } while (kept < MaxCombinationsPerWildcardGroup &&
+        } while (kept < MaxCombinationsPerWildcardGroup && steps < MaxCombinationStepsPerWildcardGroup &&
                  NextCombination(combination, static_cast<int>(touching.size())));
+        CombinationSteps += steps;
     }
     CandidateChains.insert(CandidateChains.end(), Groups.begin(), Groups.end());
 }

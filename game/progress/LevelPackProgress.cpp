@@ -55,9 +55,15 @@ LevelPackProgress* FindLevelPackProgress(const std::string& packName) {
 
 void CreateLevelPackProgress() {
     for (const auto& pack : LevelPacks) {
-        if (pack->Type != 0 || FindLevelPackProgress(pack->Name)) continue;
-        SettingsInstance.Progress.push_back(
-            std::make_unique<LevelPackProgress>(pack->Name, std::min(pack->LevelsNum, MaxPackLevels)));
+        if (pack->Type != 0) continue;
+        const size_t levels = size_t(std::clamp(pack->LevelsNum, 0, MaxPackLevels));
+        if (LevelPackProgress* record = FindLevelPackProgress(pack->Name)) {
+            // A content update added levels: a short record would read as all open and keep
+            // them locked for good.
+            if (record->Progress.size() < levels) record->Progress.resize(levels, 0);
+            continue;
+        }
+        SettingsInstance.Progress.push_back(std::make_unique<LevelPackProgress>(pack->Name, int(levels)));
     }
     if (LevelPacks.empty()) return;
     if (LevelPackProgress* first = FindLevelPackProgress(LevelPacks.front()->Name)) first->OpenFirstLevel();

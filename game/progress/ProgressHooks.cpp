@@ -86,6 +86,9 @@ public:
     }
     // Only here: the inner hooks never spend.
     void SpendGold(int price) override { SpendMoney(ResourceKind::Gold, price); }
+    void PurchaseEvent(int type, int item, int price) override {
+        Analytics::PurchaseEvent(type, item, price);
+    }
 
 private:
     FieldHooks& inner_;

@@ -147,12 +147,27 @@ bool WriteScoresFile(const std::string& fileName) {
     return FileSystemInstance.GetSaveRoot().WriteTextFile(fileName, writer.GetText(), true);
 }
 
+namespace {
+
+// A list cut before its " }": the records followed by their ", " were read whole; the last one
+// may have lost digits.
+bool ReadCutScores(const DescFile& doc, std::vector<std::string>& tokens) {
+    std::string rest;
+    if (!doc.GetUnclosedValue("Scores", rest)) return false;
+    const size_t last = rest.rfind(", ");
+    if (last == std::string::npos) return false;
+    return ParseStringList(rest.substr(0, last), tokens);
+}
+
+}  // namespace
+
 bool ReadScoresFile(const std::string& fileName) {
     std::string text;
     const bool found = FileSystemInstance.ReadText(fileName, text, true);
     DescFile doc(text);
+    if (doc.IsDamaged()) KeepDamagedSave(fileName);
     std::vector<std::string> tokens;
-    if (!doc.GetStringList("Scores", tokens)) return found;
+    if (!doc.GetStringList("Scores", tokens) && !ReadCutScores(doc, tokens)) return found;
     for (size_t i = 0; i + 2 < tokens.size(); i += 3)
         Scores::Raise(tokens[i + 1], tokens[i], ReadDecimalInt(tokens[i + 2]));
     return found;

@@ -72,6 +72,11 @@ void SessionStatHost::Tick(float frameTimeMs) {
     if (SendCountdownMs >= 0.0f) SendCountdownMs -= frameTimeMs;
 }
 
+void SessionStatHost::KeepSession(const SessionStat& stat) {
+    Sessions.push_back(stat);
+    if (Sessions.size() > MaxSessions) Sessions.erase(Sessions.begin(), Sessions.end() - long(MaxSessions));
+}
+
 void SessionStatHost::SendOldest() {
     if (Sessions.empty()) return;
     Sessions.erase(Sessions.begin());
@@ -82,6 +87,8 @@ bool LoadSessions(const std::string& fileName) {
     std::string text;
     const bool found = FileSystemInstance.ReadText(fileName, text, true);
     DescFile doc(text);
+    // The records before a cut are kept; the cut one is not read.
+    if (doc.IsDamaged()) KeepDamagedSave(fileName);
     for (const DescPair& block : doc.Blocks())
         if (block.first == "<SessionStat>") StatisticsInstance.AppendSession(DescFile(block.second));
     return found;

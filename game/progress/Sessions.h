@@ -23,6 +23,12 @@ public:
     virtual void Tick(float frameTimeMs);
     virtual void SendOldest();
 
+    // Nothing sends the records on, and the file is rewritten whole at every level end: only the
+    // newest are kept.
+    static constexpr size_t MaxSessions = 1000;
+    // Appends and drops the oldest beyond MaxSessions.
+    void KeepSession(const SessionStat& stat);
+
     std::vector<SessionStat> Sessions;
     float SendCountdownMs = -1.0f;
 };

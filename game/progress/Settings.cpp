@@ -158,7 +158,10 @@ bool IsPayingPlayer() {
 }
 
 bool SaveSettings() {
-    return SaveSettingsTo(SettingsFileName);
+    const bool saved = SaveSettingsTo(SettingsFileName);
+    // Every money change is saved here; its statistics must not wait for the next level end.
+    SaveMoneyStatistics();
+    return saved;
 }
 
 bool LoadSettings() {
@@ -185,6 +188,7 @@ bool LoadSettingsFrom(const std::string& fileName) {
     std::string text;
     const bool found = FileSystemInstance.ReadText(fileName, text, true);
     DescFile doc(text);
+    if (doc.IsDamaged()) KeepDamagedSave(fileName);
     Settings& s = SettingsInstance;
     ReadOptions(doc, s);
     ReadBlocks(doc);
@@ -341,6 +345,13 @@ void OpenAtLeast(LevelPackProgress& record, size_t index) {
     if (index < record.Progress.size()) record.Progress[index] = std::max(record.Progress[index], 1);
 }
 
+// Only asked of a record that is not all open.
+size_t FirstLockedLevel(const LevelPackProgress& record) {
+    const auto& codes = record.Progress;
+    return size_t(std::find_if(codes.begin(), codes.end(), [](int code) { return code < 1; }) -
+                  codes.begin());
+}
+
 }  // namespace
 
 void OpenNextLevel(const std::string& packName, int levelIndex, std::string& fileName) {
@@ -348,8 +359,12 @@ void OpenNextLevel(const std::string& packName, int levelIndex, std::string& fil
     LevelPackProgress* record = FindLevelPackProgress(packName);
     if (!pack || !record || !record->IsFrontier(levelIndex)) return;
     if (!record->AllOpen()) {
-        OpenAtLeast(*record, size_t(levelIndex) + 1);
-        fileName = pack->LevelPath(levelIndex + 2);
+        // The next level, or past a pack's last level with holes before it, the first one not
+        // yet open: never a level beyond the pack.
+        size_t next = size_t(levelIndex) + 1;
+        if (next >= record->Progress.size()) next = FirstLockedLevel(*record);
+        OpenAtLeast(*record, next);
+        fileName = pack->LevelPath(int(next) + 1);
         return;
     }
     LevelPack* next = GetLevelPack(LevelPackIndex(pack) + 1);
@@ -378,6 +393,16 @@ void FindLastOpenLevel(int& packIndex, int& levelIndex, std::string& fileName) {
 void GetLastOpenLevelIndices(int& packIndex, int& levelIndex) {
     std::string ignored;
     FindLastOpenLevel(packIndex, levelIndex, ignored);
+}
+
+void KeepDamagedSave(const std::string& fileName) {
+    FileEntry* entry = FileSystemInstance.Find(fileName);
+    if (!entry || !entry->LoadContent()) return;
+    const std::vector<uint8_t> bytes = entry->GetContent();
+    entry->FreeContent();
+    const std::string copy = fileName + ".bad";
+    if (FileSystemInstance.GetSaveRoot().WriteFile(copy, bytes.data(), bytes.size()))
+        DebugLog("%s read badly: kept as %s\n", fileName.c_str(), copy.c_str());
 }
 
 namespace {

@@ -119,6 +119,10 @@ void OpenNextLevel(const std::string& packName, int levelIndex, std::string& fil
 void FindLastOpenLevel(int& packIndex, int& levelIndex, std::string& fileName);
 void GetLastOpenLevelIndices(int& packIndex, int& levelIndex);
 
+// A save file that read badly (cut short) is copied to fileName + ".bad" in the save folder, with
+// one log line, before anything rewrites it: what it held is not lost for good.
+void KeepDamagedSave(const std::string& fileName);
+
 // Checks for text read from a save file before it goes back into one.
 // [0-9A-Za-z_-]{1,64}: social ids and the offline id.
 bool IsPlainId(const std::string& id);

@@ -80,7 +80,7 @@ void Statistics::OnLevelEnd(int score, bool playedOut) {
     for (int i = 0; i < 6; ++i)
         InGameActionsPerLevel[i] = std::max(InGameActionsPerLevel[i], LevelActionCounts[i]);
     FillSessionStat(LevelInstance.Session, LevelInstance);
-    Sessions.push_back(LevelInstance.Session);
+    KeepSession(LevelInstance.Session);
 }
 
 void Statistics::OnBoostersUsed(const std::vector<int>& boosterIds) {
@@ -132,6 +132,9 @@ int Statistics::CountTurnsWithScore(int score) const {
 }
 
 void Statistics::Reset() {
+    Loaded = false;
+    Zero(SavedMoneyEarned);
+    Zero(SavedMoneySpent);
     Zero(Chains);
     Zero(ChainsInARow);
     LevelChains.clear();
@@ -166,7 +169,7 @@ bool Statistics::SaveSessions(const std::string& fileName) const {
 void Statistics::AppendSession(const DescFile& section) {
     SessionStat stat;
     ReadSessionStat(section, stat);
-    Sessions.push_back(stat);
+    KeepSession(stat);
 }
 
 void Statistics::SendOldest() {
@@ -179,10 +182,20 @@ void LoadStatistics() {
     LoadSessions("sessions.txt");
 }
 
+namespace {
+
+void RememberSavedMoney(Statistics& s) {
+    std::copy(std::begin(s.MoneyEarned), std::end(s.MoneyEarned), s.SavedMoneyEarned);
+    std::copy(std::begin(s.MoneySpent), std::end(s.MoneySpent), s.SavedMoneySpent);
+}
+
+}  // namespace
+
 bool LoadStatisticsFrom(const std::string& fileName) {
     std::string text;
     const bool found = FileSystemInstance.ReadText(fileName, text, true);
     DescFile doc(text);
+    if (doc.IsDamaged()) KeepDamagedSave(fileName);
     Statistics& s = StatisticsInstance;
     s.Reset();
     ReadList(doc, "Chains", s.Chains, 0, 16);
@@ -203,6 +216,8 @@ bool LoadStatisticsFrom(const std::string& fileName) {
     doc.GetInt("TotalScore", s.TotalScore);
     doc.GetInt("FBConnected", s.FBConnected);
     doc.GetInt("OutscoredFriends", s.OutscoredFriends);
+    RememberSavedMoney(s);
+    s.Loaded = true;
     return found;
 }
 
@@ -227,5 +242,16 @@ bool SaveStatisticsTo(const std::string& fileName) {
     w.WriteIntKey("OutscoredFriends", s.OutscoredFriends);
     w.WriteIntListKey("SentRequests", AsList(s.SentRequests));
     w.WriteIntListKey("AcceptedRequests", AsList(s.AcceptedRequests));
-    return FileSystemInstance.GetSaveRoot().WriteTextFile(fileName, w.GetText(), true);
+    if (!FileSystemInstance.GetSaveRoot().WriteTextFile(fileName, w.GetText(), true)) return false;
+    RememberSavedMoney(StatisticsInstance);
+    return true;
+}
+
+void SaveMoneyStatistics() {
+    const Statistics& s = StatisticsInstance;
+    if (!s.Loaded) return;
+    if (std::equal(std::begin(s.MoneyEarned), std::end(s.MoneyEarned), s.SavedMoneyEarned) &&
+        std::equal(std::begin(s.MoneySpent), std::end(s.MoneySpent), s.SavedMoneySpent))
+        return;
+    SaveStatisticsTo("statistics.txt");
 }

@@ -71,6 +71,13 @@ public:
     bool SaveSessions(const std::string& fileName) const;
     void AppendSession(const DescFile& section);
     void SendOldest() override;
+
+    // Set once the counters were read from "statistics.txt"; before that a write would replace
+    // the player's file with zeros.
+    bool Loaded = false;
+    // MoneyEarned and MoneySpent as "statistics.txt" last held them.
+    int SavedMoneyEarned[5] = {};
+    int SavedMoneySpent[5] = {};
 };
 
 extern Statistics StatisticsInstance;
@@ -79,3 +86,6 @@ extern Statistics StatisticsInstance;
 void LoadStatistics();
 bool LoadStatisticsFrom(const std::string& fileName);
 bool SaveStatisticsTo(const std::string& fileName);
+// Money changes on the map (claims, the shop) are saved with the settings, not at a level end:
+// "statistics.txt" is written with them when the money counters moved since it last was.
+void SaveMoneyStatistics();

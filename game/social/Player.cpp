@@ -180,6 +180,7 @@ void LoadPlayersFrom(const std::string& fileName) {
     std::u16string text;
     FileSystemInstance.ReadWideText(fileName, text, true);
     WideDescFile doc(text);
+    if (doc.IsDamaged()) KeepDamagedSave(fileName);
     for (const WideDescPair& block : doc.Blocks()) ReadPlayerSection(block.first, block.second);
     if (!UserPlayer) {
         auto offline = std::make_unique<Player>();

@@ -86,7 +86,9 @@ TEST_F(SceneContentTest, MapFilesGiveEveryLevelARewardAndThreeOffers) {
     EXPECT_EQ(GlobalLevelNumber(LevelPacks[1].get(), 0), 7);
     std::string next;
     NextUserPackLevelName(next);
-    EXPECT_EQ(next, "level0301.lvl");
+    // The pack that would follow the last one shipped.
+    size_t after = LevelPacks.size() + 1;
+    EXPECT_EQ(next, "level" + std::string(after < 10 ? "0" : "") + std::to_string(after) + "01.lvl");
 }
 
 TEST_F(SceneContentTest, RewardsFileFillsEveryAchievementId) {

@@ -96,6 +96,10 @@ TEST_F(ValidateTest, EachAuthoringFaultFailsWithItsFile) {
         {"comics.desc", true, "Sequence = finale", "Sequence = Finale", "no sequence \"Finale\""},
         {"comics.desc", true, "comic_intro2.jpg", "comic_intro9.jpg", "comic_intro9.jpg"},
         {"autotests.desc", false, "Level = 6", "Level = 7", "level0107.lvl"},
+        {"level0101.lvl", true, "SetName = chip", "SetName = chip\nInGameActions = { 0, 1, 3, 4, 5 }",
+         "level0101.lvl: offers 4 in-game actions; the game scene has 3 action slots"},
+        {"level0102.lvl", true, "Mode = 1", "Mode = 1\nInGameActions = { 2 }",
+         "level0102.lvl: SHOW_FIELD (2) is offered only in Memory levels"},
     };
     for (const Fault& fault : faults) {
         std::string text = ReadPacked(fault.File, fault.Scrambled);
@@ -107,6 +111,42 @@ TEST_F(ValidateTest, EachAuthoringFaultFailsWithItsFile) {
         EXPECT_EQ(Validate(CopyInto(folder, fault.File, text, fault.Scrambled), output), 1) << fault.From;
         EXPECT_NE(output.find(fault.Message), std::string::npos) << output;
     }
+}
+
+// gameplay.desc with the value of one key replaced, whatever the shipped value is.
+std::string WithGameplayValue(const std::string& key, int value) {
+    std::string text = ReadPacked("gameplay.desc", true);
+    size_t at = text.find("\n" + key + " = ");
+    if (at == std::string::npos) return text;
+    size_t end = text.find('\n', at + 1);
+    return text.replace(at + 1, end - at - 1, key + " = " + std::to_string(value));
+}
+
+TEST_F(ValidateTest, AnActionTutorialLevelNeedsADrawnFirstStep) {
+    for (const char* key : {"InGameActionTutorialLevel", "InGameActionFireballTutorialLevel"}) {
+        std::string level = ReadPacked("level0101.lvl", true);
+        size_t at = level.find("Tutorial1 = ");
+        ASSERT_NE(at, std::string::npos);
+        level.replace(at, level.find('\n', at) - at, "Tutorial1 = { -1, -1 }");
+        TempDir folder;
+        std::string dir = CopyInto(folder, "gameplay.desc", WithGameplayValue(key, 1), true);
+        std::string bytes = level;
+        ScrambleText(bytes);
+        folder.Write("level0101.lvl", bytes);
+        std::string output;
+        EXPECT_EQ(Validate(dir, output), 1) << key;
+        EXPECT_NE(output.find(std::string("level0101.lvl: the level of ") + key + " needs a drawn first"),
+                  std::string::npos)
+            << output;
+    }
+    TempDir folder;
+    std::string output;
+    EXPECT_EQ(Validate(CopyInto(folder, "gameplay.desc",
+                                WithGameplayValue("InGameActionTutorialLevel", 100000), true),
+                       output),
+              1);
+    EXPECT_NE(output.find("gameplay.desc: InGameActionTutorialLevel names level 100000"), std::string::npos)
+        << output;
 }
 
 TEST_F(ValidateTest, MissingSoundFails) {

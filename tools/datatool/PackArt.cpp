@@ -180,14 +180,43 @@ struct AtlasBuild {
     std::string SpriteText;  // the generated sprite file
 };
 
-void AddSpriteRecord(AtlasBuild& atlas, const std::string& name, const std::string& texture, int cols,
-                     int rows, int time, const std::string& color) {
+void AddSpriteRecord(PackContext& context, AtlasBuild& atlas, const PackedSprite& sprite) {
     std::ostringstream s;
-    s << "<Sprite>\n{\n   Name=" << name << "\n   Texture=" << texture << "\n   SizeX=" << cols
-      << "\n   SizeY=" << rows << "\n   Time=" << time << "\n";
-    if (!color.empty()) s << "   Color=" << color << "\n";
+    s << "<Sprite>\n{\n   Name=" << sprite.Name << "\n   Texture=" << sprite.Texture
+      << "\n   SizeX=" << sprite.Cols << "\n   SizeY=" << sprite.Rows << "\n   Time=" << sprite.Time << "\n";
+    if (!sprite.Color.empty()) s << "   Color=" << sprite.Color << "\n";
     s << "}\n";
     atlas.SpriteText += s.str();
+    context.Sprites.push_back(sprite);
+}
+
+void AddSpriteRecord(PackContext& context, AtlasBuild& atlas, const std::string& name,
+                     const std::string& texture, int cols, int rows, int time, const std::string& color) {
+    PackedSprite sprite;
+    sprite.Name = name;
+    sprite.Texture = texture;
+    sprite.Cols = cols;
+    sprite.Rows = rows;
+    sprite.Time = time;
+    sprite.Color = color;
+    AddSpriteRecord(context, atlas, sprite);
+}
+
+// A chip set that draws with another set's chips: every sprite made so far whose name begins with From
+// gets a twin that begins with Set instead, over the same texture.
+void AddAliasSet(PackContext& context, AtlasBuild& atlas, const DescFile& block) {
+    std::string set = DescString(block, "Set"), from = DescString(block, "From");
+    if (set.empty() || from.empty())
+        return context.Fail("atlases/" + atlas.Name, "<AliasSet> needs Set and From");
+    std::vector<PackedSprite> twins;
+    for (const PackedSprite& sprite : context.Sprites)
+        if (sprite.Name.rfind(from, 0) == 0) {
+            PackedSprite twin = sprite;
+            twin.Name = set + sprite.Name.substr(from.size());
+            twins.push_back(twin);
+        }
+    if (twins.empty()) context.Fail("atlases/" + atlas.Name, "no sprite begins with \"" + from + "\"");
+    for (const PackedSprite& twin : twins) AddSpriteRecord(context, atlas, twin);
 }
 
 AtlasMember ReadMember(PackContext& context, const DescFile& block, const std::string& texture) {
@@ -202,7 +231,8 @@ AtlasMember ReadMember(PackContext& context, const DescFile& block, const std::s
 }
 
 // "<Sprite>": a member with its sprite; "<Image>": a member without one; "<Alias>": a sprite on a member
-// made elsewhere; "<Family>": one sprite per set and variant over shared members (bonus overlays).
+// made elsewhere; "<Family>": one sprite per set and variant over shared members (bonus overlays);
+// "<AliasSet>": a chip set over another set's sprites.
 void ReadAtlasBlock(PackContext& context, AtlasBuild& atlas, const std::string& tag, const DescFile& block) {
     std::string name = DescString(block, "Name");
     if (tag == "<Image>") {
@@ -210,11 +240,11 @@ void ReadAtlasBlock(PackContext& context, AtlasBuild& atlas, const std::string& 
     } else if (tag == "<Sprite>") {
         AtlasMember m = ReadMember(context, block, name + ".png");
         int rows = (m.Frames + m.Cols - 1) / m.Cols;
-        AddSpriteRecord(atlas, name, m.Texture, m.Cols, rows, DescInt(block, "Time", 500),
+        AddSpriteRecord(context, atlas, name, m.Texture, m.Cols, rows, DescInt(block, "Time", 500),
                         DescString(block, "Color"));
         atlas.Members.push_back(m);
     } else if (tag == "<Alias>") {
-        AddSpriteRecord(atlas, name, DescString(block, "Texture"), DescInt(block, "Cols", 1),
+        AddSpriteRecord(context, atlas, name, DescString(block, "Texture"), DescInt(block, "Cols", 1),
                         DescInt(block, "Rows", 1), DescInt(block, "Time", 500), DescString(block, "Color"));
     } else if (tag == "<Family>") {
         std::vector<std::string> sets, svgs;
@@ -227,10 +257,12 @@ void ReadAtlasBlock(PackContext& context, AtlasBuild& atlas, const std::string& 
             AtlasMember m = ReadMember(context, variant, texture);
             int rows = (m.Frames + m.Cols - 1) / m.Cols;
             for (const std::string& set : sets)
-                AddSpriteRecord(atlas, prefix + set + "_bonus" + std::to_string(v), texture, m.Cols, rows,
-                                DescInt(block, "Time", 500), "");
+                AddSpriteRecord(context, atlas, prefix + set + "_bonus" + std::to_string(v), texture, m.Cols,
+                                rows, DescInt(block, "Time", 500), "");
             atlas.Members.push_back(m);
         }
+    } else if (tag == "<AliasSet>") {
+        AddAliasSet(context, atlas, block);
     }
 }
 

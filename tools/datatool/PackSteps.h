@@ -6,12 +6,19 @@
 
 #include "engine/core/DescFile.h"
 
+// A sprite record of a generated sprite file: the texture and its frame grid.
+struct PackedSprite {
+    std::string Name, Texture, Color;
+    int Cols = 1, Rows = 1, Time = 500;
+};
+
 struct PackContext {
     std::string ContentDir;
     std::string DataDir;
     std::vector<std::string> Errors;       // "file: reason"
     std::vector<std::string> SpriteFiles;  // generated sprite files, for "sprites.preload"
     std::vector<std::string> AtlasFiles;   // generated atlas files, for "textures.atlases"
+    std::vector<PackedSprite> Sprites;     // every sprite record written so far, in order
 
     void Fail(const std::string& file, const std::string& reason) { Errors.push_back(file + ": " + reason); }
 };

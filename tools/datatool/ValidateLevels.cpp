@@ -127,8 +127,35 @@ void CheckGoal(ValidateContext& context, const std::string& file, const DescFile
     if (mode == 2 && !target) context.Fail(file, "a Collect level needs ChipsToCut or BonusesToCut");
 }
 
-void CheckLevel(ValidateContext& context, const std::string& file,
-                const std::set<std::string>& tutorialKeys) {
+// The in-game actions a level offers: one per distinct value 0..5 of "InGameActions", CHANGE_GRAVITY
+// never (the reader drops it).
+int OfferedActionCount(const DescFile& level, bool& showField) {
+    std::vector<int> values;
+    level.GetIntList("InGameActions", values);
+    bool offered[6] = {};
+    for (int v : values)
+        if (v >= 0 && v <= 5 && v != 1) offered[v] = true;
+    showField = offered[2];
+    int count = 0;
+    for (bool on : offered) count += on;
+    return count;
+}
+
+// Each offered action takes the next slot of the game scene's layout; one without a slot is never shown.
+void CheckActions(ValidateContext& context, const std::string& file, const DescFile& level, int mode,
+                  int slots) {
+    bool showField = false;
+    int count = OfferedActionCount(level, showField);
+    if (count > slots)
+        context.Fail(file, "offers " + std::to_string(count) + " in-game actions; the game scene has " +
+                               std::to_string(slots) + " action slots");
+    // Only a tap on a Memory level's face-up chips ends the show.
+    if (showField && mode != 4)
+        context.Fail(file, "SHOW_FIELD (2) is offered only in Memory levels (Mode 4)");
+}
+
+void CheckLevel(ValidateContext& context, const std::string& file, const std::set<std::string>& tutorialKeys,
+                int actionSlots) {
     DescFile doc, level;
     std::string tag;
     if (!context.ReadDesc(file, true, doc)) return;
@@ -161,6 +188,7 @@ void CheckLevel(ValidateContext& context, const std::string& file,
     }
     if (playable < 3) context.Fail(file, "the field has fewer than three playable cells");
     CheckGoal(context, file, level, record.Mode, layered);
+    CheckActions(context, file, level, record.Mode, actionSlots);
     std::string base = file.substr(0, file.size() - 4);
     for (int n = 1;; ++n) {
         std::vector<int> step;
@@ -184,38 +212,94 @@ std::set<std::string> TutorialKeys(ValidateContext& context) {
     return keys;
 }
 
-void CheckPack(ValidateContext& context, const DescFile& pack, size_t index) {
+std::string LevelFileName(const std::string& pack, int number) {
+    return pack + (number < 10 ? "0" : "") + std::to_string(number) + ".lvl";
+}
+
+// The level files in map order: the global level number g is entry g - 1.
+void CheckPack(ValidateContext& context, const DescFile& pack, size_t index,
+               std::vector<std::string>& order) {
     std::string name;
     int type = 0, levels = 0;
     pack.GetString("Name", name);
     pack.GetInt("Type", type);
     pack.GetInt("LevelsNum", levels);
+    for (int n = 1; n <= levels && n <= 99; ++n) order.push_back(LevelFileName(name, n));
     if (index == 0 && type != 0) context.Fail("levelpacks.desc", "the first pack must be of Type 0");
     if (levels != 6) context.Fail("levelpacks.desc", name + ": packs hold six levels");
     if (name != "level" + std::string(index < 9 ? "0" : "") + std::to_string(index + 1))
         context.Fail("levelpacks.desc", "pack " + std::to_string(index + 1) + " must be named level" +
                                             (index < 9 ? "0" : "") + std::to_string(index + 1));
     context.Require("levelpacks.desc", name + ".m", "map file");
-    for (int n = 1; n <= levels; ++n)
-        context.Require("levelpacks.desc", name + (n < 10 ? "0" : "") + std::to_string(n) + ".lvl", "level");
+    for (int n = 1; n <= levels && n <= 99; ++n)
+        context.Require("levelpacks.desc", LevelFileName(name, n), "level");
+}
+
+// The slots "rect_ingame"0, 1, ... that both game scene layouts hold.
+int ActionSlots(ValidateContext& context) {
+    int slots = 6;
+    for (const char* file : {"gamescene_h.desc", "gamescene_v.desc"}) {
+        DescFile doc, control;
+        std::string tag;
+        std::set<std::string> names;
+        if (!context.Has(file) || !context.ReadDesc(file, true, doc)) continue;
+        while (doc.NextBlock(tag, control)) {
+            std::string name;
+            if (tag == "<GUIControl>" && control.GetString("Name", name)) names.insert(name);
+        }
+        int k = 0;
+        while (k < slots && names.count("rect_ingame" + std::to_string(k))) ++k;
+        slots = k;
+    }
+    return slots;
+}
+
+// The action tutorials begin on a drawn step: the press on the action button must not play a free
+// step, and the stages count the steps from a known first one.
+void CheckActionTutorialLevels(ValidateContext& context, const std::vector<std::string>& order) {
+    DescFile gameplay;
+    if (!context.Has("gameplay.desc") || !context.ReadDesc("gameplay.desc", true, gameplay)) return;
+    for (const char* key : {"InGameActionTutorialLevel", "InGameActionFireballTutorialLevel"}) {
+        int number = 0;
+        gameplay.GetInt(key, number);
+        if (number <= 0) continue;
+        if (size_t(number) > order.size()) {
+            context.Fail("gameplay.desc", std::string(key) + " names level " + std::to_string(number) +
+                                              ", beyond the last level of the packs");
+            continue;
+        }
+        const std::string& file = order[size_t(number) - 1];
+        DescFile doc, level;
+        std::string tag;
+        if (!context.Has(file) || !context.ReadDesc(file, true, doc) || !doc.NextBlock(tag, level)) continue;
+        std::vector<int> step;
+        level.GetIntList("Tutorial1", step);
+        bool drawn = step.size() >= 2 && step[0] >= 0 && step[0] <= 7 && step[1] >= 0 && step[1] <= 7;
+        if (!drawn)
+            context.Fail(
+                file, std::string("the level of ") + key + " needs a drawn first tutorial step (Tutorial1)");
+    }
 }
 
 }  // namespace
 
 void ValidateLevels(ValidateContext& context) {
     DescFile packs;
+    std::vector<std::string> order;
     if (context.ReadDesc("levelpacks.desc", true, packs)) {
         std::string tag;
         DescFile pack;
         size_t count = 0;
         while (packs.NextBlock(tag, pack))
-            if (tag == "<LevelPack>") CheckPack(context, pack, count++);
+            if (tag == "<LevelPack>") CheckPack(context, pack, count++, order);
         if (count == 0) context.Fail("levelpacks.desc", "holds no \"<LevelPack>\"");
     }
     context.Require("first launch", "level0101.lvl", "level");
     std::set<std::string> keys = TutorialKeys(context);
+    int slots = ActionSlots(context);
     for (const std::string& file : context.Files)
-        if (GetFileExtension(file) == "lvl") CheckLevel(context, file, keys);
+        if (GetFileExtension(file) == "lvl") CheckLevel(context, file, keys, slots);
+    CheckActionTutorialLevels(context, order);
 }
 
 namespace {

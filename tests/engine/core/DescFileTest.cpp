@@ -75,18 +75,56 @@ const ParseCase parseCases[] = {
     {"OpeningBraceIsLastCharacter", "<T>\n{", {}, {}, {{"<T>", ""}}},
     {"BlockWithoutAnyFurtherBrace", "<T>\n{\na=1\nb=2\n", {}, {{"a", "1"}, {"b", "2"}}, {}},
     {"TagWithoutBraceReadsOn", "<T>\na=1\n", {}, {{"a", "1"}}, {}},
-    {"BraceValueWithoutClose", "a = {x\nb=1\n", {}, {{"a", "{x"}, {"b", "1"}}, {}},
+    {"BraceValueWithoutClose", "a = {x\nb=1\n", {}, {{"b", "1"}}, {}},
     {"EmptyText", "", {}, {}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DescParse, testing::ValuesIn(parseCases),
                          [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
+// A file cut short: a brace value without its "}" reads as absent (never "{" as a first item that
+// shifts the rest), whole blocks before the cut stay, and the document says it was damaged.
+TEST(DescFile, TextCutShortReadsTheUnclosedValueAsAbsent) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool damaged;
+        const char* key;
+        const char* unclosed;  // null: the key has no unclosed value
+    } cases[] = {
+        {"list cut before its close", "Sound=1\nMoney={ 1234", true, "Money", " 1234"},
+        {"list cut after its open", "Money={", true, "Money", ""},
+        {"string list cut", "Scores={ \na,b,1, \nc,d", true, "Scores", " \na,b,1, \nc,d"},
+        {"block cut", "<T>\n{\nName=x\n", true, "Name", nullptr},
+        {"whole file", "Money={ 1, 2 }\n<T>\n{\nx=1\n}\n", false, "Money", nullptr},
+    };
+    for (const Case& c : cases) {
+        DescFile doc(c.text);
+        EXPECT_EQ(doc.IsDamaged(), c.damaged) << c.name;
+        std::vector<int> list;
+        std::string rest;
+        EXPECT_EQ(doc.GetUnclosedValue(c.key, rest), c.unclosed != nullptr) << c.name;
+        if (c.unclosed) {
+            EXPECT_FALSE(doc.GetIntList(c.key, list)) << c.name;
+            EXPECT_EQ(rest, c.unclosed) << c.name;
+        }
+        EXPECT_EQ(WideDescFile(StringToWide(c.text)).IsDamaged(), c.damaged) << c.name;
+    }
+    DescFile kept("<A>\n{\nx=1\n}\n<B>\n{\nx=2\n");
+    ASSERT_EQ(kept.Blocks().size(), 1u);
+    EXPECT_EQ(kept.Blocks()[0].first, "<A>");
+}
+
 TEST(DescFile, CommentsAreCutFromTheText) {
     DescFile doc("a=1 // note\nb=2\n");
     EXPECT_EQ(doc.GetText(), "a=1 \nb=2\n");
     DescFile crlf("a=1\r\nb=2\r\n");
     EXPECT_EQ(crlf.GetText(), "a=1\nb=2\n");
+    // Lines inside a block body or a brace value are not read as lines: their comments stay.
+    DescFile several("// head\na = { 1 // x\n 2 // y\n}\n<T> // t\n{ // kept\n}\nb=2 // z\n// tail");
+    EXPECT_EQ(several.GetText(), "\na = { 1 \n 2 // y\n}\n<T> \n{ // kept\n}\nb=2 \n");
+    EXPECT_EQ(several.Pairs(), (std::vector<DescPair>{{"a", "1 \n 2 // y"}, {"b", "2 "}}));
+    EXPECT_EQ(several.Blocks(), (std::vector<DescPair>{{"<T>", " // kept\n"}}));
 }
 
 TEST(DescFile, LookupsReturnTheFirstPair) {
@@ -273,6 +311,31 @@ TEST(WideDescFile, KeysNarrowedValuesWide) {
     EXPECT_TRUE(body.GetWideString("x", wide));
     EXPECT_EQ(wide, u"\u00e9");
     EXPECT_FALSE(doc.NextBlock(tag, body));
+}
+
+}  // namespace
+
+namespace {
+
+// Several values cut short: each reads to the end of the text as it stood when its line was
+// read (its own comment cut, the later ones not yet).
+TEST(DescFile, EveryUnclosedValueReadsToTheEndOfTheText) {
+    DescFile doc("a = {1 // c\nb = {2 // d\n3\nc = {\n");
+    EXPECT_TRUE(doc.IsDamaged());
+    EXPECT_TRUE(doc.Pairs().empty());
+    const std::pair<const char*, const char*> cases[] = {
+        {"a", "1 \nb = {2 // d\n3\nc = {\n"}, {"b", "2 \n3\nc = {\n"}, {"c", "\n"}};
+    for (const auto& c : cases) {
+        std::string value;
+        EXPECT_TRUE(doc.GetUnclosedValue(c.first, value)) << c.first;
+        EXPECT_EQ(value, c.second) << c.first;
+    }
+    std::string value = "keep";
+    EXPECT_FALSE(doc.GetUnclosedValue("d", value));
+    EXPECT_EQ(value, "keep");
+    DescFile last("x = {1");
+    EXPECT_TRUE(last.GetUnclosedValue("x", value));
+    EXPECT_EQ(value, "1");
 }
 
 }  // namespace

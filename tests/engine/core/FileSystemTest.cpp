@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -302,8 +308,67 @@ TEST_F(FileSystemTest, FailedWriteKeepsThePreviousFile) {
 
     EXPECT_FALSE(written);
     EXPECT_EQ(save.Read("settings.txt"), before);
-    EXPECT_FALSE(std::filesystem::exists(save.File("settings.txt.tmp")));
+    size_t count = 0;
+    for (auto& item : std::filesystem::directory_iterator(save.Path())) count += item.is_regular_file();
+    EXPECT_EQ(count, 1u) << "a temporary file was left behind";
     EXPECT_EQ(Read("settings.txt", true), "old contents\n");
+}
+
+// Whatever sits at another writer's temporary name is none of this write's business.
+TEST_F(FileSystemTest, WritesNeverShareATemporaryName) {
+    save.Write("settings.txt.tmp", "another writer's half-written file");
+    save.Write("scores.txt.tmp/inside", "a folder where a temporary file might go");
+    Init();
+    FileEntry& root = files.GetSaveRoot();
+    for (const char* name : {"settings.txt", "scores.txt"}) {
+        for (const char* text : {"first\n", "second\n"}) {
+            EXPECT_TRUE(root.WriteTextFile(name, text, false)) << name;
+            EXPECT_EQ(save.Read(name), text) << name;
+        }
+    }
+    EXPECT_EQ(save.Read("settings.txt.tmp"), "another writer's half-written file");
+    EXPECT_EQ(save.Read("scores.txt.tmp/inside"), "a folder where a temporary file might go");
+}
+
+// Writers on several threads at once each get their whole file in, none fails.
+TEST_F(FileSystemTest, ConcurrentWritesOfOneFileEachLandWhole) {
+    Init();
+    FileEntry& root = files.GetSaveRoot();
+    ASSERT_TRUE(root.WriteTextFile("progress.txt", "start\n", false));
+    FileEntry* entry = files.Find("progress.txt");
+    ASSERT_NE(entry, nullptr);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&, t] {
+            const std::string text(4096, char('a' + t));
+            for (int i = 0; i < 50; ++i) {
+                if (!entry->WriteBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_EQ(failures.load(), 0);
+    std::string last = save.Read("progress.txt");
+    ASSERT_EQ(last.size(), 4096u);
+    EXPECT_EQ(last, std::string(4096, last[0]));
+}
+
+// A FIFO would block the reader for ever and a huge file exhaust memory: both are refused.
+TEST_F(FileSystemTest, OnlyRegularFilesOfASaneSizeAreRead) {
+    save.Write("ok.txt", "fine\n");
+    ASSERT_EQ(mkfifo(save.File("pipe.txt").c_str(), 0644), 0);
+    { std::ofstream huge(save.File("huge.txt"), std::ios::binary); }
+    std::filesystem::resize_file(save.File("huge.txt"), (std::uintmax_t(64) << 20) + 1);
+    Init();
+    EXPECT_EQ(Read("ok.txt"), "fine\n");
+    for (const char* name : {"pipe.txt", "huge.txt"}) {
+        ASSERT_NE(files.Find(name), nullptr) << name;
+        EXPECT_EQ(Read(name), "") << name;
+        int size = -1;
+        EXPECT_EQ(files.ReadFile(name, size), nullptr) << name;
+    }
 }
 
 TEST_F(FileSystemTest, WriteIntoMissingFolderFails) {

@@ -59,6 +59,8 @@ const TableCase tableCases[] = {
     {"CrOnlyText", u"a=1\rb=2\r", {{"a", u"1"}, {"b", u"2"}}},
     {"DuplicatesInFileOrder", u"k=1\nk=2\n", {{"k", u"1"}, {"k", u"2"}}},
     {"UnclosedBraceKeepsTheLine", u"a = {x\nb=1\n", {{"a", u"{x"}, {"b", u"1"}}},
+    {"TwoUnclosedBraces", u"a = {x\nb = {y\nc=1", {{"a", u"{x"}, {"b", u"{y"}, {"c", u"1"}}},
+    {"EqualsOnALaterLineIsNotThisLines", u"key\n=v\n", {{"", u"v"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StringTableParse, testing::ValuesIn(tableCases),

@@ -73,6 +73,13 @@ TEST(StringUtils, StripComments) {
         {u"a /* x */ b /* y */ c\n", u"a  b  c\n"},
         {u"k=1\r\nm=2 // c\r\n", u"k=1\nm=2 \n"},
         {u"k=1\rm=2 // c\rn=3", u"k=1\rm=2 \rn=3"},
+        // What a block comment leaves joins its line; a later mark on it still counts.
+        {u"a /* x\ny */ b // c\nd\n", u"a  b \nd\n"},
+        {u"a /* x */// y\nb\n", u"a \nb\n"},
+        {u"a // x /* y\nb */ c\n", u"a \nb */ c\n"},
+        {u"/**/k=v", u"k=v"},
+        {u"k=v /", u"k=v /"},
+        {u"//", u""},
     };
     for (const auto& c : cases) {
         std::u16string text = c.first;

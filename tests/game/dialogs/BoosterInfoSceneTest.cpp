@@ -79,6 +79,7 @@ TEST_F(PopupTest, BoosterInfoInALevelIsFilledFromTheLevelAndClosesToItsOpener) {
     RecordingScene& opener = game;
     StartScene(opener);
     LevelInstance.InGameActionFlags[2] = true;
+    LevelInstance.Mode = LevelMode::Memory;
     GameSceneHookTable.clearBoosterInfoIds();
     BoosterInfoSceneInstance.Parent = &opener;
     BoosterInfoSceneInstance.SwitchTo();

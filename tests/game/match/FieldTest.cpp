@@ -212,6 +212,74 @@ TEST_F(MatchTest, InGameActionTargetsAndPrices) {
     EXPECT_TRUE(field->CanApplyInGameAction(InGameAction::SHUFFLE_FIELD, CellPos()));
 }
 
+// Waiting for a target from any state but Play would skip that state's exit.
+TEST_F(MatchTest, ATargetIsChosenFromPlayOrTheTutorialStepThatAsksForIt) {
+    struct Case {
+        FieldState state;
+        int stage;
+        bool chooses;
+    };
+    const Case cases[] = {{FieldState::Play, 3, true},          {FieldState::ResolveChain, 3, false},
+                          {FieldState::Fall, 3, false},         {FieldState::NoMoves, 3, false},
+                          {FieldState::EndBonus, 3, false},     {FieldState::TutorialStep, 3, false},
+                          {FieldState::TutorialStep, 0, true},  {FieldState::TutorialStep, 1, false},
+                          {FieldState::ResolveChain, 0, false}, {FieldState::Countdown, 0, false}};
+    for (const Case& c : cases) {
+        field->State = c.state;
+        field->ActionTutorialStage = c.stage;
+        field->SelectedAction = InGameAction::ADD_FIREBALL;
+        field->CheckActionTutorial();
+        EXPECT_EQ(field->State == FieldState::ChooseTarget, c.chooses)
+            << static_cast<int>(c.state) << " at stage " << c.stage;
+    }
+}
+
+TEST_F(MatchTest, ShowFieldWorksInMemoryLevelsOnly) {
+    LevelInstance.Mode = LevelMode::Score;
+    EXPECT_FALSE(field->CanApplyInGameAction(InGameAction::SHOW_FIELD, CellPos()));
+    LevelInstance.Mode = LevelMode::Memory;
+    EXPECT_TRUE(field->CanApplyInGameAction(InGameAction::SHOW_FIELD, CellPos()));
+}
+
+// Analytics: a paid action reports the spending and the purchase, a free one only that it was taken.
+class PurchaseHooks : public RecordingHooks {
+public:
+    void PurchaseEvent(int type, int item, int price) override { events.push_back({type, item, price}); }
+    std::vector<std::vector<int>> events;
+};
+
+TEST_F(MatchTest, UsingAnActionSendsItsPurchaseEvents) {
+    PurchaseHooks purchases;
+    SetFieldHooks(&purchases);
+    Gameplay.InGameActionPrice = {10, 0, 20, 30, 40, 50};
+    field->SetState(FieldState::Play);
+    field->UseInGameAction(InGameAction::SHUFFLE_FIELD, CellPos());
+    EXPECT_EQ(purchases.events, (std::vector<std::vector<int>>{{27, 200, 10}, {23, 200, 10}}));
+    purchases.events.clear();
+    field->ActionTutorial = true;
+    field->UseInGameAction(InGameAction::SHUFFLE_FIELD, CellPos());
+    EXPECT_EQ(purchases.events, (std::vector<std::vector<int>>{{25, 200, 0}}));
+    SetFieldHooks(&hooks);
+}
+
+TEST_F(MatchTest, CancellingTheTargetReturnsToPlay) {
+    LevelInstance.Subset = {"r"};
+    for (int c = 0; c < 3; ++c) field->Cells[0][c].Kind = 0;
+    field->SetState(FieldState::Play);
+    field->SelectedAction = InGameAction::ADD_FIREBALL;
+    field->CheckActionTutorial();
+    ASSERT_EQ(field->State, FieldState::ChooseTarget);
+    field->CancelChooseTarget();
+    EXPECT_EQ(field->State, FieldState::Play);
+    EXPECT_EQ(field->SelectedAction, InGameAction::None);
+    // Elsewhere it only forgets the choice.
+    field->State = FieldState::Fall;
+    field->SelectedAction = InGameAction::ADD_FIREBALL;
+    field->CancelChooseTarget();
+    EXPECT_EQ(field->State, FieldState::Fall);
+    EXPECT_EQ(field->SelectedAction, InGameAction::None);
+}
+
 TEST_F(MatchTest, SkipLevelWinsAtOnce) {
     LevelInstance.CompleteScore = 700;
     LevelInstance.FullMoves = 9;

@@ -272,6 +272,7 @@ TEST_F(GameSceneTest, ALevelOfferingOnlyGravityGetsNoActionButtons) {
 }
 
 TEST_F(GameSceneTest, ActionButtonsTakeTheirPlacesInActionOrder) {
+    Gameplay.BombBonus.list = {BonusType::Fireball3x3};
     LoadTestLevel("FullMoves = 10\nCompleteScore = 100\nInGameActions = 5, 0");
     AddStandardLayout();
     StartScene();
@@ -284,6 +285,7 @@ TEST_F(GameSceneTest, ActionButtonsTakeTheirPlacesInActionOrder) {
 }
 
 TEST_F(GameSceneTest, DetonateShowsOnlyWithABonusAndTheBuyButtonNever) {
+    Gameplay.BombBonus.list = {BonusType::Fireball3x3};
     LoadTestLevel("FullMoves = 10\nCompleteScore = 100\nInGameActions = 4, 5");
     AddStandardLayout();
     StartScene();
@@ -331,6 +333,7 @@ TEST_F(GameSceneTest, SkipLevelEndsTheLevelAsWonWithTheCompleteScore) {
 }
 
 TEST_F(GameSceneTest, TheFireballToggleStaysOnDuringTheFirstTutorialStages) {
+    Gameplay.BombBonus.list = {BonusType::Fireball3x3};
     Gameplay.InGameActionFireballTutorialLevel = 1;
     LoadTestLevel(
         "FullMoves = 10\nCompleteScore = 100\nInGameActions = 5, 4\n"
@@ -350,6 +353,25 @@ TEST_F(GameSceneTest, TheFireballToggleStaysOnDuringTheFirstTutorialStages) {
     GameSceneInstance.OnMouseDown(at.x, at.y);
     GameSceneInstance.OnMouseUp(at.x, at.y);
     EXPECT_TRUE(toggle->highlighted);
+}
+
+TEST_F(GameSceneTest, APressTheToggleTookNeverReachesAFreeTutorialStep) {
+    Gameplay.BombBonus.list = {BonusType::Fireball3x3};
+    Gameplay.InGameActionFireballTutorialLevel = 1;
+    LoadTestLevel(
+        "FullMoves = 10\nCompleteScore = 100\nInGameActions = 5, 4\n"
+        "Tutorial1 = -1 -1\nTutorial2 = 2 2\nTutorial3 = -1 -1\nInGameActionTutorial = 5, 5, 4");
+    AddStandardLayout();
+    StartScene();
+    Button* toggle = GameSceneInstance.actionButtons[InGameAction::ADD_FIREBALL];
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(RunUntil(S::TutorialStep));
+    PointF at = toggle->centre;
+    GameSceneInstance.OnMouseDown(at.x, at.y);
+    EXPECT_TRUE(GameSceneInstance.TutorialPanelVisible);
+    GameSceneInstance.OnMouseUp(at.x, at.y);
+    EXPECT_EQ(CurrentField->State, S::ChooseTarget);
+    EXPECT_TRUE(GameSceneInstance.TutorialPanelVisible);
 }
 
 TEST_F(GameSceneTest, ActionTutorialPointsAtTheButtonsItNames) {
@@ -470,6 +492,173 @@ TEST_F(GameSceneTest, BoosterInfoButtonShowsForActionsOrRealBoosters) {
 TEST_F(GameSceneTest, LoadPackLevelWithoutAPackPathLoadsNothing) {
     GameSceneHookTable.levelPath = nullptr;
     EXPECT_FALSE(LoadPackLevel(0, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// What a level looks like after a stretch of play: score, cuts, moves, the refilled chips, and
+// whether an action was taken.
+struct PlayOutcome {
+    int score = 0;
+    std::vector<int> chipsCut;
+    int movesUsed = 0;
+    std::vector<int> kinds;
+    size_t actionsUsed = 0;
+    int gold = 0;
+    FieldState state = FieldState::Count;
+    bool toggleOn = false;
+    bool operator==(const PlayOutcome& o) const {
+        return score == o.score && chipsCut == o.chipsCut && movesUsed == o.movesUsed && kinds == o.kinds &&
+               actionsUsed == o.actionsUsed && gold == o.gold && state == o.state && toggleOn == o.toggleOn;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const PlayOutcome& o) {
+    return out << "score " << o.score << " moves " << o.movesUsed << " actions " << o.actionsUsed << " gold "
+               << o.gold << " state " << static_cast<int>(o.state) << " toggle " << o.toggleOn;
+}
+
+struct ActionPressCase {
+    int action;
+    FieldState at;
+};
+
+class ActionPressOutsidePlay : public GameSceneTest, public testing::WithParamInterface<ActionPressCase> {
+protected:
+    // A chain drawn in Play, then the press on the action's button at the first frame of the state.
+    PlayOutcome Run(bool press) {
+        TearDown();
+        SetUp();
+        const ActionPressCase& c = GetParam();
+        bool endBonus = c.at == S::EndBonus;
+        Gameplay.BombBonus.list = {BonusType::Fireball3x3};
+        Gameplay.InGameActionPrice = {10, 0, 10, 10, 10, 10};
+        std::string goal = endBonus ? "Mode = 2\nChipsToCut = 3, 0, 0" : "Mode = 0\nCompleteScore = 100000";
+        LoadTestLevel("FullMoves = 10\n" + goal + "\nInGameActions = " + std::to_string(c.action));
+        AddStandardLayout();
+        StartScene();
+        GameScene& scene = GameSceneInstance;
+        EXPECT_TRUE(RunUntil(S::Play));
+        CurrentField->Cells[7][7].Bonus = BonusType::Fireball3x3;
+        if (c.at == S::NoMoves) {
+            CurrentField->ShuffleRequested = true;
+        } else {
+            PointF a = CellPoint(0, 0), b = CellPoint(1, 1), d = CellPoint(2, 2);
+            scene.OnMouseDown(a.x, a.y);
+            scene.OnMouseMove(b.x, b.y);
+            scene.OnMouseMove(d.x, d.y);
+            scene.OnMouseUp(d.x, d.y);
+        }
+        EXPECT_TRUE(RunUntil(c.at));
+        Button* button = scene.actionButtons[c.action];
+        EXPECT_NE(button, nullptr);
+        if (press && button) {
+            scene.UpdateGame();
+            scene.OnMouseDown(button->centre.x, button->centre.y);
+            scene.OnMouseUp(button->centre.x, button->centre.y);
+        }
+        RunUntil(endBonus ? S::WonDone : S::Play);
+        PlayOutcome o;
+        o.score = LevelInstance.Score;
+        o.chipsCut = LevelInstance.ChipsCut;
+        o.movesUsed = LevelInstance.MovesUsed;
+        for (auto& row : CurrentField->Cells)
+            for (FieldCell& cell : row) o.kinds.push_back(cell.Kind * 16 + cell.Bonus);
+        o.actionsUsed = LevelInstance.Session.InGameActions.size();
+        o.gold = log.gold;
+        o.state = CurrentField->State;
+        o.toggleOn = button && button->highlighted;
+        return o;
+    }
+};
+
+TEST_P(ActionPressOutsidePlay, ChangesNothing) {
+    PlayOutcome without = Run(false);
+    PlayOutcome with = Run(true);
+    EXPECT_EQ(with, without);
+    EXPECT_EQ(with.actionsUsed, 0u);
+}
+
+std::vector<ActionPressCase> ActionPressCases() {
+    std::vector<ActionPressCase> cases;
+    for (int action : {InGameAction::SHUFFLE_FIELD, InGameAction::SKIP_LEVEL, InGameAction::DETONATE,
+                       InGameAction::ADD_FIREBALL})
+        for (FieldState at : {S::ResolveChain, S::Fall, S::NoMoves, S::EndBonus})
+            cases.push_back({action, at});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachActionAndState, ActionPressOutsidePlay, testing::ValuesIn(ActionPressCases()),
+                         [](const testing::TestParamInfo<ActionPressCase>& info) {
+                             return "Action" + std::to_string(info.param.action) + "InState" +
+                                    std::to_string(static_cast<int>(info.param.at));
+                         });
+
+TEST_F(GameSceneTest, SwitchingTheFireballOffEndsTheWaitForATarget) {
+    Gameplay.BombBonus.list = {BonusType::Fireball3x3};
+    LoadTestLevel("FullMoves = 10\nCompleteScore = 100\nInGameActions = 5");
+    AddStandardLayout();
+    StartScene();
+    ASSERT_TRUE(RunUntil(S::Play));
+    Button* toggle = GameSceneInstance.actionButtons[InGameAction::ADD_FIREBALL];
+    ASSERT_NE(toggle, nullptr);
+    PointF at = toggle->centre;
+    GameSceneInstance.OnMouseDown(at.x, at.y);
+    GameSceneInstance.OnMouseUp(at.x, at.y);
+    ASSERT_EQ(CurrentField->State, S::ChooseTarget);
+    GameSceneInstance.OnMouseDown(at.x, at.y);
+    GameSceneInstance.OnMouseUp(at.x, at.y);
+    EXPECT_FALSE(toggle->highlighted);
+    EXPECT_EQ(CurrentField->State, S::Play);
+    EXPECT_EQ(CurrentField->SelectedAction, InGameAction::None);
+    PointF cell = CellPoint(4, 4);
+    GameSceneInstance.OnMouseDown(cell.x, cell.y);
+    GameSceneInstance.OnMouseUp(cell.x, cell.y);
+    EXPECT_TRUE(LevelInstance.Session.InGameActions.empty());
+    EXPECT_EQ(CurrentField->Cells[4][4].Bonus, BonusType::None);
+}
+
+TEST_F(GameSceneTest, NoFireballIsOfferedWithoutAFireballKind) {
+    Gameplay.BombBonus.list = {};
+    LoadTestLevel("FullMoves = 10\nCompleteScore = 100\nInGameActions = 5, 0");
+    AddStandardLayout();
+    StartScene();
+    EXPECT_EQ(GameSceneInstance.actionButtons[InGameAction::ADD_FIREBALL], nullptr);
+    ASSERT_NE(GameSceneInstance.actionButtons[InGameAction::SHUFFLE_FIELD], nullptr);
+    EXPECT_EQ(GameSceneInstance.actionButtons[InGameAction::SHUFFLE_FIELD]->centre.y, 340.0f);
+    EXPECT_FALSE(IsActionOffered(InGameAction::ADD_FIREBALL));
+}
+
+TEST_F(GameSceneTest, ShowFieldIsOfferedInMemoryLevelsOnly) {
+    LoadTestLevel("FullMoves = 10\nCompleteScore = 100\nInGameActions = 2");
+    EXPECT_FALSE(IsActionOffered(InGameAction::SHOW_FIELD));
+    EXPECT_FALSE(LevelOffersActions());
+    LevelInstance.Mode = LevelMode::Memory;
+    EXPECT_TRUE(IsActionOffered(InGameAction::SHOW_FIELD));
+}
+
+// The scene shows the price the field charges, in and out of the action tutorials.
+TEST_F(GameSceneTest, TheSceneAsksTheFieldsPrice) {
+    Gameplay.InGameActionPrice = {10, 15, 20, 30, 40, 50};
+    Gameplay.BombBonus.list = {BonusType::Fireball3x3};
+    LoadTestLevel("FullMoves = 10\nCompleteScore = 100");
+    StartScene();
+    Field& field = *CurrentField;
+    for (int stage : {0, 1, 2, 3}) {
+        for (bool tutorial : {false, true}) {
+            field.ActionTutorialStage = stage;
+            field.ActionTutorial = tutorial;
+            for (int action = 0; action < InGameAction::Count; ++action)
+                EXPECT_EQ(GameSceneInstance.ActionPrice(action), field.ActionPrice(action)) << action;
+        }
+    }
+    field.ActionTutorialStage = 1;
+    field.ActionTutorial = false;
+    EXPECT_EQ(field.ActionPrice(InGameAction::ADD_FIREBALL), 0);
+    EXPECT_EQ(field.ActionPrice(InGameAction::DETONATE), 40);
+    EXPECT_EQ(field.ActionPrice(InGameAction::CHANGE_GRAVITY), 0);
 }
 
 }  // namespace

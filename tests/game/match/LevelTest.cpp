@@ -106,6 +106,28 @@ TEST_F(MatchTest, NormalizedLevelFillsTheField) {
     EXPECT_EQ(field->Cells[1][1].Position.x, 150.0f);
 }
 
+// "Gravity" sets the direction the field starts with; a level without it, or with a direction
+// beyond the four, falls down whatever the level before used.
+TEST_F(MatchTest, GravityKeyGivesTheFieldItsDirection) {
+    struct Row {
+        const char* key;
+        int gravity;
+    };
+    const Row rows[] = {{"Gravity = 1\n", 1}, {"Gravity = 2\n", 2}, {"Gravity = 3\n", 3}, {"", 0},
+                        {"Gravity = 4\n", 0}, {"Gravity = -1\n", 0}};
+    for (const Row& row : rows) {
+        ASSERT_TRUE(LoadLevelFromText("g.lvl", "<Level>\n{\nGravity = 3\n}\n"));
+        std::string text =
+            std::string("<Level>\n{\nSubset = 1, 2\nRandom = 1, 1\nMode = 0\nFullMoves = 5\n") + row.key +
+            "Field = {\n1 2\n}\n}\n";
+        ASSERT_TRUE(LoadLevelFromText("g.lvl", text));
+        LevelInstance.Normalize();
+        field->Gravity = 2;
+        LevelInstance.FillField();
+        EXPECT_EQ(field->Gravity, row.gravity) << row.key;
+    }
+}
+
 TEST_F(MatchTest, RandomWeightsBecomeACumulativeTable) {
     struct Row {
         std::vector<std::string> subset;

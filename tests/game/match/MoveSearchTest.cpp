@@ -109,6 +109,19 @@ TEST_F(MoveSearch, AWildcardClusterAmongManyGroupsGivesABoundedList) {
     EXPECT_EQ(field->CandidateChains[0], expected) << "the combinations in their order";
 }
 
+// Sixteen wildcards among 26 single chips, ten of which reach them only across a corner: nearly
+// every one of the C(26, 17) combinations is dropped, so the kept count never stops the walk.
+TEST_F(MoveSearch, AWildcardClusterAmongCornerTouchesWalksABoundedNumberOfCombinations) {
+    Start({"1 2 a a a a 1 2", "3 a a a a 4 a 4", "1 2 a a a 2 1 2", "3 4 a a 3 4 - -", "1 a 1 2 1 - - -",
+           "3 4 a 4 - - - -", "- 2 1 2 - - - -", "- - - - - - - -"});
+    field->RecomputeMoves();
+    ASSERT_EQ(field->WildcardGroups.size(), 1u);
+    ASSERT_EQ(field->WildcardGroups[0].size(), 16u);
+    ASSERT_EQ(field->Groups.size(), 26u);
+    EXPECT_LE(CombinationSteps, 65536u);
+    EXPECT_EQ(field->CandidateChains.size() - field->Groups.size(), field->Candidates.size());
+}
+
 TEST_F(MoveSearch, ObstaclesAndEmptyCellsAreNotMovable) {
     auto rows = Holes();
     rows[0] = "1 1f 1 b 1 - - -";

@@ -79,11 +79,42 @@ TEST_F(LevelPackProgressTest, CreateAddsMapPacksAndOpensTheFirstLevel) {
     CreateLevelPackProgress();
     ASSERT_EQ(SettingsInstance.Progress.size(), 3u);
     EXPECT_EQ(SettingsInstance.Progress[0]->Name, "level02");
-    EXPECT_EQ(SettingsInstance.Progress[0]->Progress, (std::vector<int>{2}));
+    // Shorter than its pack: extended with locked levels.
+    EXPECT_EQ(SettingsInstance.Progress[0]->Progress, (std::vector<int>{2, 0}));
     EXPECT_EQ(SettingsInstance.Progress[1]->Name, "retired");
     EXPECT_EQ(SettingsInstance.Progress[2]->Name, "level01");
     EXPECT_EQ(SettingsInstance.Progress[2]->Progress, (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(FindLevelPackProgress("bonus"), nullptr);
+}
+
+// A content update that added levels to a pack: its record is extended with locked levels, so
+// it no longer reads as all open; the first pack's first level is still opened.
+TEST_F(LevelPackProgressTest, ShortRecordsAreExtendedToTheirPack) {
+    const struct {
+        const char* what;
+        const char* pack;
+        std::vector<int> codes;
+        std::vector<int> expected;
+    } cases[] = {
+        {"first pack, all open", "level01", {2, 3, 2}, {2, 3, 2, 0, 0, 0}},
+        {"first pack, empty", "level01", {}, {1, 0, 0, 0, 0, 0}},
+        {"second pack, short", "level02", {4, 1}, {4, 1, 0, 0}},
+        {"second pack, whole", "level02", {2, 2, 2, 1}, {2, 2, 2, 1}},
+        {"second pack, longer", "level02", {2, 2, 2, 2, 2}, {2, 2, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        ResetState();
+        AddPack("level01", 6);
+        AddPack("level02", 4);
+        auto record = std::make_unique<LevelPackProgress>(c.pack, 0);
+        record->Progress = c.codes;
+        SettingsInstance.Progress.push_back(std::move(record));
+        CreateLevelPackProgress();
+        ASSERT_NE(FindLevelPackProgress(c.pack), nullptr) << c.what;
+        EXPECT_EQ(FindLevelPackProgress(c.pack)->Progress, c.expected) << c.what;
+        EXPECT_FALSE(c.expected.size() > c.codes.size() && FindLevelPackProgress(c.pack)->AllOpen())
+            << c.what;
+    }
 }
 
 TEST_F(LevelPackProgressTest, NameThatCouldBreakTheFileIsCleanedOnSave) {

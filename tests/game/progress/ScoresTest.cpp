@@ -90,6 +90,57 @@ TEST_F(ScoresTest, MissingOrGarbledFileLeavesTheListEmpty) {
     EXPECT_TRUE(Scores::Records.empty());
 }
 
+// A file that lost its closing " }" keeps the records it held whole (each followed by ", "),
+// and the file as it was is kept as "scores.txt.bad" before the next write replaces it.
+TEST_F(ScoresTest, AFileCutShortKeepsItsWholeRecords) {
+    const std::string whole =
+        "Scores={ \nlevel0101.lvl,a,10, \nlevel0102.lvl,a,20, \nlevel0103.lvl,b,3000 }\n";
+    struct Case {
+        const char* what;
+        size_t cutAt;  // characters of the whole file kept
+        size_t records;
+    } cases[] = {
+        {"lost its close", whole.size() - 3, 2},
+        {"cut in the last score", whole.size() - 5, 2},
+        {"cut after a separator", whole.find("\nlevel0103"), 2},
+        {"cut in the second record", whole.find("a,20"), 1},
+        {"cut in the first record", 15, 0},
+    };
+    for (const Case& c : cases) {
+        Scores::Records.clear();
+        const std::string cut = whole.substr(0, c.cutAt);
+        WriteSave("scores.txt", cut);
+        save.Write("scores.txt.bad", "");
+        Rescan();
+        LoadScores();
+        EXPECT_EQ(Scores::Records.size(), c.records) << c.what;
+        if (c.records >= 1) {
+            EXPECT_EQ(Scores::Best("a", "level0101.lvl"), 10) << c.what;
+        }
+        if (c.records >= 2) {
+            EXPECT_EQ(Scores::Best("a", "level0102.lvl"), 20) << c.what;
+        }
+        EXPECT_EQ(Scores::Best("b", "level0103.lvl"), 0) << c.what;
+        EXPECT_EQ(ReadSave("scores.txt.bad"), cut) << c.what;
+    }
+    // The next level end writes the records it kept, not an empty list.
+    Scores::Records.clear();
+    WriteSave("scores.txt", whole.substr(0, whole.size() - 3));
+    Rescan();
+    LoadScores();
+    Scores::UpdateCurrentPlayer("level0104.lvl", 50);
+    EXPECT_NE(ReadSave("scores.txt").find("level0102.lvl,a,20"), std::string::npos);
+    EXPECT_EQ(ReadSave("scores.txt.bad"), whole.substr(0, whole.size() - 3));
+}
+
+TEST_F(ScoresTest, AWholeFileLeavesNoBadCopy) {
+    WriteSave("scores.txt", "Scores={ \nlevel0101.lvl,a,10 }\n");
+    Rescan();
+    LoadScores();
+    EXPECT_EQ(Scores::Records.size(), 1u);
+    EXPECT_EQ(FileSystemInstance.Find("scores.txt.bad"), nullptr);
+}
+
 TEST_F(ScoresTest, UpdateCurrentPlayerWritesOnlyWhenItRose) {
     Scores::UpdateCurrentPlayer("level0101.lvl", 0);
     EXPECT_TRUE(ReadSave("scores.txt").empty());

@@ -157,6 +157,56 @@ TEST_F(SettingsTest, MoneyTakesTheFirstFiveValues) {
     for (int kind = 0; kind < 5; ++kind) EXPECT_EQ(GetMoney(kind), kind + 1);
 }
 
+// A file cut short: a list without its "}" reads as absent (its default), never with "{" read as a
+// first 0 that shifts the counters; whole blocks before the cut stay; the file as it was is kept
+// as "settings.txt.bad" before the first rewrite.
+TEST_F(SettingsTest, AFileCutShortReadsTheCutListAsAbsentAndIsKept) {
+    AddPacks({{"level01", 3}, {"level02", 3}});
+    const struct {
+        const char* what;
+        std::string text;
+        int money[5];
+        size_t records;
+    } cases[] = {
+        {"cut in Money", "Sound=0\nMoney={ 1234", {0, 0, 5, 1, 0}, 0},
+        {"cut after Money's open", "Sound=0\nMoney={", {0, 0, 5, 1, 0}, 0},
+        {"cut in a progress block",
+         "Sound=0\n<LevelPackProgress>\n{\n   Name=level01\n   Progress={ 4, 2, 1 }\n}\n"
+         "<LevelPackProgress>\n{\n   Name=level02\n   Progress={ 2, 1",
+         {0, 0, 5, 1, 0},
+         1},
+        {"cut in the energy timer",
+         "Money={ 7, 8, 2, 0, 0 }\n<EnergyRefillTimer>\n{\n   Time=17",
+         {7, 8, 2, 0, 0},
+         0},
+    };
+    for (const auto& c : cases) {
+        ResetState();
+        save.Write("settings.txt.bad", "");
+        LoadFrom(c.text);
+        EXPECT_FALSE(SettingsInstance.Sound && c.text.rfind("Sound=0", 0) == 0) << c.what;
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(GetMoney(k), c.money[k]) << c.what << " " << k;
+        EXPECT_EQ(SettingsInstance.Progress.size(), c.records) << c.what;
+        EXPECT_EQ(ReadSave("settings.txt.bad"), c.text) << c.what;
+        ASSERT_TRUE(SaveSettings());
+        EXPECT_EQ(ReadSave("settings.txt.bad"), c.text) << c.what;
+    }
+    ASSERT_EQ(SettingsInstance.Progress.size(), 0u);
+    ResetState();
+    LoadFrom(
+        "Sound=0\n<LevelPackProgress>\n{\n   Name=level01\n   Progress={ 4, 2, 1 "
+        "}\n}\n<LevelPackProgress>\n{\n");
+    ASSERT_EQ(SettingsInstance.Progress.size(), 1u);
+    EXPECT_EQ(SettingsInstance.Progress[0]->Progress, (std::vector<int>{4, 2, 1}));
+}
+
+TEST_F(SettingsTest, AWholeFileLeavesNoBadCopy) {
+    ASSERT_TRUE(SaveSettings());
+    Rescan();
+    LoadSettings();
+    EXPECT_EQ(FileSystemInstance.Find("settings.txt.bad"), nullptr);
+}
+
 TEST_F(SettingsTest, GarbageFileKeepsDefaultsAndUnsafeIdsAreDropped) {
     LoadFrom("\x01\x02{{{}}} ==\n<RemotePushTimer>\n{\n Time=5\n Id=a b\n}\nMoney=\n");
     EXPECT_TRUE(SettingsInstance.Sound);
@@ -375,6 +425,32 @@ TEST_F(SettingsTest, OpenNextLevelInsideAPack) {
     EXPECT_EQ(next, "unchanged");
     OpenNextLevel("nopack", 0, next);
     EXPECT_EQ(next, "unchanged");
+}
+
+// Winning a pack's last level while an earlier one is still locked names (and opens) the first
+// level not yet open, never a level beyond the pack.
+TEST_F(SettingsTest, OpenNextLevelPastTheLastLevelWithHoles) {
+    AddPacks({{"level01", 4}, {"level02", 2}});
+    const struct {
+        std::vector<int> codes;
+        int won;
+        const char* next;
+        std::vector<int> after;
+    } cases[] = {
+        {{2, 0, 3, 2}, 3, "level0102.lvl", {2, 1, 3, 2}},
+        {{0, 2, 2, 4}, 3, "level0101.lvl", {1, 2, 2, 4}},
+        {{2, 2, 0, 0}, 1, "level0103.lvl", {2, 2, 1, 0}},
+        {{2, 2, 2, 2}, 3, "level0201.lvl", {2, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SettingsInstance.Progress.clear();
+        LevelPackProgress& record = Record("level01", c.codes);
+        Record("level02", {0, 0});
+        std::string next = "unchanged";
+        OpenNextLevel("level01", c.won, next);
+        EXPECT_EQ(next, c.next) << c.won;
+        EXPECT_EQ(record.Progress, c.after) << c.won;
+    }
 }
 
 TEST_F(SettingsTest, OpenNextLevelAtTheEndOfPacks) {

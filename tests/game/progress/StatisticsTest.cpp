@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "engine/core/DescWriter.h"
 #include "game/match/Level.h"
 #include "tests/game/progress/ProgressFixture.h"
 
@@ -227,6 +228,80 @@ TEST_F(StatisticsTest, SessionsRoundTripOldestFirst) {
     EXPECT_EQ(back.InGameActions, first.InGameActions);
     EXPECT_EQ(back.BuyExtraTime, first.BuyExtraTime);
     EXPECT_EQ(s.Sessions[1].LevelName, "level0102.lvl");
+}
+
+// Nothing sends the records on and the file is rewritten whole at every level end: the list
+// keeps the newest 1,000, both when a level ends and when a longer file is read.
+TEST_F(StatisticsTest, SessionsKeepTheNewestThousand) {
+    const struct {
+        size_t before;
+        size_t after;
+    } cases[] = {{0, 1}, {998, 999}, {999, 1000}, {1000, 1000}, {1500, 1000}};
+    for (const auto& c : cases) {
+        s.Sessions.assign(c.before, SessionStat());
+        for (size_t i = 0; i < c.before; ++i) s.Sessions[i].Score = int(i);
+        LevelInstance.Session = SessionStat();
+        LevelInstance.Score = -1;
+        s.OnLevelEnd(0, false);
+        ASSERT_EQ(s.Sessions.size(), c.after) << c.before;
+        if (c.before >= 1000) {
+            EXPECT_EQ(s.Sessions.front().Score, int(c.before) - 999) << c.before;
+        }
+        EXPECT_EQ(s.Sessions.back().Score, -1) << c.before;
+    }
+    DescWriter writer;
+    for (int i = 0; i < 1200; ++i) {
+        DescWriter block;
+        DescWriter::BeginBlock(writer, block, "<SessionStat>");
+        block.WriteIntKey("Score", i);
+        DescWriter::EndBlock(writer, block);
+    }
+    WriteSave("sessions.txt", writer.GetText());
+    Rescan();
+    s.Sessions.clear();
+    LoadSessions("sessions.txt");
+    ASSERT_EQ(s.Sessions.size(), 1000u);
+    EXPECT_EQ(s.Sessions.front().Score, 200);
+    EXPECT_EQ(s.Sessions.back().Score, 1199);
+}
+
+// Claims and the shop change the money on the map, where no level end writes the statistics:
+// each settings save that follows a money change writes them too, so quitting loses nothing.
+TEST_F(StatisticsTest, MoneyChangesSavedWithTheSettingsReachTheStatisticsFile) {
+    const struct {
+        const char* what;
+        void (*change)();
+        const char* expected;  // null: the statistics file is not written
+    } cases[] = {
+        {"spent", [] { SpendMoney(ResourceKind::Gold, 10); }, "MoneySpent={ 0, 10, 0, 0, 0 }"},
+        {"earned, then saved",
+         [] {
+             AddMoney(ResourceKind::Coins, 250);
+             SaveSettings();
+         },
+         "MoneyEarned={ 250, 0, 0, 0, 0 }"},
+        {"options only", [] { SaveSettings(); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        ResetState();
+        save.Write("statistics.txt", "");
+        Rescan();
+        LoadStatistics();
+        SettingsInstance.Money[ResourceKind::Gold] = 100;
+        c.change();
+        const std::string text = ReadSave("statistics.txt");
+        if (c.expected) {
+            EXPECT_NE(text.find(c.expected), std::string::npos) << c.what << ": " << text;
+        } else {
+            EXPECT_TRUE(text.empty()) << c.what;
+        }
+    }
+    // Before the file was read a write would replace it with zeros.
+    ResetState();
+    WriteSave("statistics.txt", "TotalScore=77\n");
+    Rescan();
+    SpendMoney(ResourceKind::Gold, 0);
+    EXPECT_EQ(ReadSave("statistics.txt"), "TotalScore=77\n");
 }
 
 TEST_F(StatisticsTest, SessionWithoutKeysKeepsNewRecordValues) {
