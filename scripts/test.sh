@@ -61,6 +61,15 @@ if [ -f fuzz/CMakeLists.txt ]; then
     fi
 fi
 
+# ---- Audio under ThreadSanitizer -------------------------------------------------------------
+# The mixer is driven from the game's thread while the device's thread renders: only the audio
+# tests, in a build of their own.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORBALUNE_TSAN=ON -DCORBALUNE_TESTS=ON >/dev/null
+cmake --build build/tsan --target test_engine_audio
+(cd build/tsan && SDL_AUDIODRIVER=dummy TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ./tests/test_engine_audio >tsan-audio.log 2>&1) || { tail -60 build/tsan/tsan-audio.log; exit 1; }
+echo "audio tests pass under ThreadSanitizer"
+
 # ---- Tests under AddressSanitizer and UndefinedBehaviorSanitizer ---------------------------
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORBALUNE_SANITIZE=ON -DCORBALUNE_TESTS=ON
 cmake --build build
