@@ -78,4 +78,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 unset DISPLAY
-cd build && ctest --output-on-failure -j "$jobs" --timeout 300
+cd build
+
+# Whole-game runs: tools/playbot plays the real game headless, every scenario of tests/play
+# and a few fixed seeds of the random player (the ctest entries labelled "playbot").
+echo "playbot: scenarios and seeds"
+ctest --output-on-failure -j "$jobs" --timeout 300 -L playbot
+
+# Every other test.
+ctest --output-on-failure -j "$jobs" --timeout 300 -LE playbot

@@ -1,5 +1,6 @@
 #include "engine/graphics/Graphics.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -270,9 +271,10 @@ void DrawFullScreen(int) {
     DrawBackground(PointF(ScreenWidth * 0.5f, ScreenHeight * 0.5f));
 }
 
-void DrawBackground(const PointF& centre, int) {
-    float w = ScreenWidth;
-    float h = ScreenHeight;
+namespace {
+
+// A square picture over a w x h quad centred on the centre, cropped to the quad's shape.
+void DrawCroppedSquare(const PointF& centre, float w, float h) {
     QuadCorner corners[4];
     AxisCorners(centre.x - w * 0.5f, centre.y - h * 0.5f, centre.x + w * 0.5f, centre.y + h * 0.5f, corners);
     RectF uv;
@@ -283,6 +285,18 @@ void DrawBackground(const PointF& centre, int) {
     }
     const ColorF colors[4] = {WhiteColor, WhiteColor, WhiteColor, WhiteColor};
     DrawQuad(corners, uv, colors);
+}
+
+}  // namespace
+
+void DrawBackground(const PointF& centre, int) {
+    DrawCroppedSquare(centre, ScreenWidth, ScreenHeight);
+}
+
+void DrawBackgroundCovering(const PointF& centre) {
+    float w = 2.0f * std::max(centre.x, ScreenWidth - centre.x);
+    float h = 2.0f * std::max(centre.y, ScreenHeight - centre.y);
+    DrawCroppedSquare(centre, w, h);
 }
 
 void DrawTileList(const std::vector<TileQuad>& tiles, const PointF& scale) {

@@ -94,6 +94,8 @@ void DrawRotatedRect(const RectF& rect, float angle, const RectF& uv, const Colo
 void DrawFullScreen(int unused = 0);
 // A screen-sized quad of the current texture, the image taken as square and cropped.
 void DrawBackground(const PointF& centre, int unused = 0);
+// The same picture, still centred there, grown as far as it takes to cover the whole screen.
+void DrawBackgroundCovering(const PointF& centre);
 // uv already in texture space, times scale; the texture's uv transform is not applied.
 void DrawTileList(const std::vector<TileQuad>& tiles, const PointF& scale);
 void DrawQuadBatch(const std::vector<FontQuad>& quads, const PointF& scale);

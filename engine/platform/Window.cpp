@@ -51,15 +51,20 @@ void RequestGLFormat() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
-bool ScreenSize(int& width, int& height) {
+}  // namespace
+
+bool Window::ScreenSize(int& width, int& height) const {
+    if (IsHeadless()) {
+        width = headlessWidth;
+        height = headlessHeight;
+        return true;
+    }
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
     width = mode.w;
     height = mode.h;
     return true;
 }
-
-}  // namespace
 
 Window::Window() = default;
 
@@ -104,6 +109,12 @@ bool Window::Create() {
     return true;
 }
 
+void Window::CreateHeadless(int screenWidth, int screenHeight) {
+    headlessWidth = screenWidth > 0 ? screenWidth : 1;
+    headlessHeight = screenHeight > 0 ? screenHeight : 1;
+    ComputeWindowedRect();
+}
+
 void Window::Show() {
     if (handle) SDL_ShowWindow(handle);
 }
@@ -124,8 +135,18 @@ void Window::ComputeWindowedRect() {
 }
 
 void Window::SetFullscreen(bool on) {
-    if (on == fullscreen || !handle) return;
+    if (on == fullscreen || (!handle && !IsHeadless())) return;
     fullscreen = on;
+    if (IsHeadless()) {
+        // The one display mode of a headless screen is the screen itself.
+        if (on) {
+            clientWidth = uint32_t(headlessWidth);
+            clientHeight = uint32_t(headlessHeight);
+        } else {
+            ComputeWindowedRect();
+        }
+        return;
+    }
     if (on) {
         std::vector<SDL_DisplayMode> modes;
         std::vector<DisplayMode> choices;
@@ -170,13 +191,14 @@ void Window::ApplyCursor(bool custom) {
 }
 
 void Window::UseCustomCursor(bool on) {
+    if (IsHeadless()) return;
     if (on && !customCursor) LoadCustomCursor();
     // Without a readable cursor file the cursor in use stays.
     if (!on || customCursor) ApplyCursor(on);
 }
 
 void Window::SetCursorSize(int pixels) {
-    if (pixels == customCursorSize) return;
+    if (pixels == customCursorSize || IsHeadless()) return;
     customCursorSize = pixels;
     SDL_Cursor* old = customCursor;
     customCursor = LoadCursor(pixels);

@@ -16,6 +16,10 @@ public:
 
     // False (and logged) when SDL's video or the window cannot be made.
     bool Create();
+    // No SDL window at all, for headless drivers: the size rules see a screen of this size,
+    // fullscreen takes it whole, and the cursor and title calls do nothing.
+    void CreateHeadless(int screenWidth, int screenHeight);
+    bool IsHeadless() const { return headlessWidth > 0; }
     void Show();
     void SetTitle(const std::u16string& title);
 
@@ -46,11 +50,14 @@ public:
     bool active = true;
 
 private:
+    bool ScreenSize(int& width, int& height) const;
     void ComputeWindowedRect();
     void LoadCustomCursor();
     void ApplyCursor(bool custom);
 
     SDL_Window* handle = nullptr;
+    int headlessWidth = 0;
+    int headlessHeight = 0;
 };
 
 // Both point to the one window while RunGame runs; null before and after.

@@ -3,6 +3,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/BaseScene.h"
+#include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
 
 PointF PointerPosition;
@@ -33,10 +34,12 @@ void OnDeactivate() {
     if (!MainWindow) return;
     MainWindow->active = false;
     if (MainWindow->IsFullscreen()) MainWindow->Minimize();
-    // A press held while the focus goes will never see its release here.
+    // A press held while the focus goes will never see its release here. Releasing it would
+    // complete it (click the button under the pointer, commit the chain): it is cancelled instead.
     if (LeftButtonHeld) {
         LeftButtonHeld = false;
-        if (CurrentScene) CurrentScene->OnMouseUp(PointerPosition.x, PointerPosition.y);
+        GUIElementList::CancelPresses();
+        if (CurrentScene) CurrentScene->OnRightButton();
     }
     if (CurrentScene) CurrentScene->OnDeactivate();
     PauseSound();

@@ -65,8 +65,10 @@ StateButton* StateButton::Create(PointF centre, PointF size, Texture* texture, T
     return button;
 }
 
+// Covered, as under a pop-up, a toggle stops reacting like every other button: a click on the
+// pop-up's dimmed area must not flip it.
 bool StateButton::OnMouseDown(float x, float y) {
-    pressed = Contains(x, y);
+    pressed = !covered && Contains(x, y);
     return false;
 }
 
@@ -78,7 +80,7 @@ bool StateButton::OnMouseUp(float x, float y) {
     bool wasPressed = pressed;
     // A release ends the press, so a later release without a press cannot flip the toggle.
     pressed = false;
-    if (!wasPressed || !Contains(x, y)) return false;
+    if (covered || !wasPressed || !Contains(x, y)) return false;
     highlighted = !highlighted;
     PlayClickSound();
     return true;

@@ -91,6 +91,10 @@ GUIElement* MouseUp(float x, float y) {
     return clicked;
 }
 
+void CancelPresses() {
+    for (GUIElement* element : liveElements) element->CancelPress();
+}
+
 void RemoveUncovered() {
     for (GUIElement* element : liveElements) {
         if (!element->covered) Remove(element);

@@ -17,6 +17,8 @@ void Update();
 GUIElement* MouseDown(float x, float y);
 GUIElement* MouseMove(float x, float y);
 GUIElement* MouseUp(float x, float y);
+// Every element forgets the press it holds, as if it never began.
+void CancelPresses();
 void RemoveUncovered();
 void DeleteAll();
 void Destroy();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/match/ChipSprites.h"
 #include "game/match/Field.h"
 #include "game/match/FieldHooks.h"
 #include "game/match/Level.h"
@@ -100,7 +101,10 @@ bool FieldHooks::IsBonusFXFlying() {
 char FieldHooks::ChipEffectLetter(int kind) {
     if (kind == ChipKind::Wildcard) return 'a';
     if (kind == ChipKind::Hidden) return 'b';
+    // The break particles take the colour of the sprites that draw the chip, shuffled per level.
     const std::vector<std::string>& subset = LevelInstance.Subset;
-    if (kind >= 0 && kind < static_cast<int>(subset.size()) && !subset[kind].empty()) return subset[kind][0];
+    int entry = ChipSprites::SubsetEntryForKind(kind);
+    if (entry >= 0 && entry < static_cast<int>(subset.size()) && !subset[entry].empty())
+        return subset[entry][0];
     return '0';
 }

@@ -104,6 +104,13 @@ const ChipSpriteSet* SetForKind(int kind) {
     return &Sets[set];
 }
 
+int SubsetEntryForKind(int kind) {
+    int colours = static_cast<int>(LevelInstance.Subset.size());
+    if (kind < 0 || kind >= colours || kind >= static_cast<int>(Permutation.size())) return kind;
+    int entry = Permutation[kind];
+    return entry >= 0 && entry < colours ? entry : kind;
+}
+
 Texture* GetChip(int kind, int frameCounter, RectF& uv) {
     const ChipSpriteSet* set = SetForKind(kind);
     if (!set || !set->main || !set->main->texture) return nullptr;

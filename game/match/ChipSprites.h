@@ -30,6 +30,9 @@ void Unload();
 void Shuffle();
 // The set drawing a chip kind (wildcard 100, hidden 250 included), or null.
 const ChipSpriteSet* SetForKind(int kind);
+// The Subset entry whose sprites draw a colour kind now (the kind itself before any shuffle and
+// for kinds the permutation does not cover).
+int SubsetEntryForKind(int kind);
 // Null (uv untouched) when the kind has no sprite or the sprite no texture.
 Texture* GetChip(int kind, int frameCounter, RectF& uv);
 Texture* GetBonusVariant(int kind, int bonus, int frameCounter, RectF& uv);

@@ -229,7 +229,8 @@ void DrawFieldBackground(const Field& field) {
     Texture* background = GameTextures::FieldBackground();
     if (!background) return;
     SetTexture(background);
-    DrawBackground(FieldCentre(field));
+    // The field sits off the screen centre: a screen-sized picture would leave a band uncovered.
+    DrawBackgroundCovering(FieldCentre(field));
 }
 
 // The hint's chips pulse one and a half times every 2000 ms once the player has been idle.

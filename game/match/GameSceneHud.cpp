@@ -197,10 +197,7 @@ int Remaining(const std::vector<int>& targets, const std::vector<int>& cuts, siz
 // each unless the level counts their kinds apart.
 // The Subset entry whose sprites draw a chip kind now (the sprite sets are shuffled per level).
 size_t DrawnSubsetEntry(size_t kind) {
-    const std::vector<int>& permutation = ChipSprites::Permutation;
-    if (kind >= permutation.size()) return kind;
-    size_t entry = static_cast<size_t>(permutation[kind]);
-    return entry < LevelInstance.Subset.size() ? entry : kind;
+    return static_cast<size_t>(ChipSprites::SubsetEntryForKind(static_cast<int>(kind)));
 }
 
 }  // namespace

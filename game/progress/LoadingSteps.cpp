@@ -82,7 +82,10 @@ void StepPacksAndParams() {
 }
 
 void StepSoundHost() {
-    CreateSoundHost();
+    if (Hooks().createSoundHost)
+        Hooks().createSoundHost();
+    else
+        CreateSoundHost();
     LoadingOptions options = CurrentLoadingOptions();
     SoundEnabled = options.sound;
     if (!SoundEnabled) StopAllSounds();

@@ -43,6 +43,9 @@ struct LoadingHooks {
     Facebook* facebook = nullptr;
     Notifications* notifications = nullptr;
 
+    // The sound host; without it our mixer on the audio device.
+    void (*createSoundHost)() = nullptr;
+
     // Settings, level packs and progress, statistics, achievements, players, analytics.
     void (*loadSettings)() = nullptr;
     void (*saveSettings)() = nullptr;

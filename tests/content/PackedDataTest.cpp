@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -300,8 +301,29 @@ TEST_F(PackedDataTest, StringTablesHoldTheSourceTexts) {
         for (const auto& entry : source) EXPECT_EQ(Localize(entry.first), entry.second) << entry.first;
     }
     EXPECT_EQ(LocalizeForPlatform("credits"), u"Corbalune");
+    // The credits header names the list, the window title the game.
+    EXPECT_EQ(Localize("credits"), u"Credits");
+    // The shop's request button asks the store again, so its text must say so, not promise friends' gold.
+    EXPECT_NE(Localize("shoprequest").find(u"store"), std::u16string::npos);
+    EXPECT_EQ(Localize("shoprequest").find(u"friend"), std::u16string::npos);
     EXPECT_EQ(Localize("booster_mega_name"), u"Mega booster");
     ClearStrings();
+}
+
+// The highlighted twin of an action button is what an armed toggle shows: it must not be the same picture.
+TEST_F(PackedDataTest, ActionIconsDifferFromTheirHighlightedTwins) {
+    for (int action : {0, 2, 3, 4, 5}) {
+        for (const char* size : {"", "_156"}) {
+            std::string base = "ingame" + std::to_string(action);
+            std::ifstream plain(BuildDir() + "/data/" + base + size + ".png", std::ios::binary);
+            std::ifstream lit(BuildDir() + "/data/" + base + "_hl" + size + ".png", std::ios::binary);
+            ASSERT_TRUE(plain && lit) << base;
+            std::ostringstream a, b;
+            a << plain.rdbuf();
+            b << lit.rdbuf();
+            EXPECT_NE(a.str(), b.str()) << base;
+        }
+    }
 }
 
 TEST_F(PackedDataTest, SoundsDecode) {
@@ -312,6 +334,10 @@ TEST_F(PackedDataTest, SoundsDecode) {
         std::vector<int16_t> stereo;
         EXPECT_TRUE(DecodeWholeSound(bytes, size_t(size), 44100, stereo)) << name;
         EXPECT_GT(stereo.size(), 1000u) << name;
+        // Head room: a sound that reaches full scale clips once the mixer adds it to the others.
+        int peak = 0;
+        for (int16_t v : stereo) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_LT(peak, 31000) << name;
         FileSystemInstance.Release(name);
     }
 }

@@ -193,6 +193,46 @@ TEST_F(SceneContentTest, MapFloorsJoinAndDoorsLieInsideTheirFloor) {
     }
 }
 
+// The roof's rows of finished players begin right of the shared star control, shifted into the roof's own
+// frame: the first row stands on the lower part of the roof picture and inside its width, not in the sky.
+TEST_F(SceneContentTest, RoofAvatarRowsStandOnTheRoof) {
+    std::vector<GUIControl> controls = Layout("map.desc");
+    auto find = [&controls](const std::string& name) -> const GUIControl* {
+        for (const GUIControl& c : controls)
+            if (c.Name == name) return &c;
+        return nullptr;
+    };
+    const GUIControl* roof = find("floor4");
+    const GUIControl* star = find("rect_floor_star");
+    const GUIControl* mount = find("avatar_mount");
+    ASSERT_TRUE(roof && star && mount);
+    // The floor offset moves the star control and the roof picture alike: compare them in the roof's frame.
+    float w = 1.2f * mount->rect.GetWidth();
+    for (int slot = 1; slot <= 6; ++slot) {
+        float u = (star->rect.GetCenter().x + slot * w - roof->rect.x1) / roof->rect.GetWidth();
+        float v = (star->rect.GetCenter().y - roof->rect.y1) / roof->rect.GetHeight();
+        EXPECT_GT(u, 0.2f) << slot;
+        EXPECT_LT(u, 0.8f) << slot;
+        EXPECT_GT(v, 0.6f) << slot;
+        EXPECT_LT(v, 0.95f) << slot;
+    }
+}
+
+// The refill pop-up draws the energy count beside the lightning icon, never over it.
+TEST_F(SceneContentTest, RefillEnergyCountStandsBesideItsIcon) {
+    std::vector<GUIControl> controls = Layout("refillenergy.desc");
+    const GUIControl* icon = nullptr;
+    const GUIControl* count = nullptr;
+    for (const GUIControl& c : controls) {
+        if (c.Name == "money_energy") icon = &c;
+        if (c.Name == "rect_energy") count = &c;
+    }
+    ASSERT_TRUE(icon && count);
+    bool overlap = icon->rect.x1 < count->rect.x2 && count->rect.x1 < icon->rect.x2 &&
+                   icon->rect.y1 < count->rect.y2 && count->rect.y1 < icon->rect.y2;
+    EXPECT_FALSE(overlap);
+}
+
 // Through the game's credits parser: the logo picture first, sized text lines, half gaps.
 TEST_F(SceneContentTest, CreditsStartWithTheLogoAndEndWithALineFeed) {
     CreateRenderer();

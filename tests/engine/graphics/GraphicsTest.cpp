@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/graphics/NullRenderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureAtlas.h"
@@ -142,6 +144,42 @@ TEST_F(GraphicsTest, BackgroundCropsToTheScreenProportions) {
         EXPECT_FLOAT_EQ(draw->vertices[3].u, c.u2);
         EXPECT_FLOAT_EQ(draw->vertices[3].v, c.v2);
         EXPECT_FLOAT_EQ(draw->vertices[3].x, c.width);
+    }
+}
+
+// A field right of the screen centre: the picture stays centred on it and still reaches every edge.
+TEST_F(GraphicsTest, CoveringBackgroundReachesEveryEdgeAroundItsCentre) {
+    struct Case {
+        int width, height;
+        float cx, cy;
+        float u1, v1, u2, v2;
+    } cases[] = {
+        {1024, 768, 512, 384, 0, 0.125f, 1, 0.875f},
+        {1024, 768, 672, 384, 0, 0.5f - 768.0f / 2688.0f, 1, 0.5f + 768.0f / 2688.0f},
+        {1920, 1080, 1150, 540, 0, 0.5f - 1080.0f / 4600.0f, 1, 0.5f + 1080.0f / 4600.0f},
+        {768, 1024, 384, 450, 0.5f - 768.0f / 2296.0f, 0, 0.5f + 768.0f / 2296.0f, 1},
+    };
+    for (const Case& c : cases) {
+        renderer.width = c.width;
+        renderer.height = c.height;
+        UpdateScreenSize();
+        DrawBackgroundCovering(PointF(c.cx, c.cy));
+        const RendererCall* draw = renderer.LastCall("DrawTriangleStrip");
+        ASSERT_NE(draw, nullptr);
+        const Vertex& first = draw->vertices[0];
+        const Vertex& last = draw->vertices[3];
+        // Centred on the given point, beyond or on every screen edge.
+        EXPECT_FLOAT_EQ((first.x + last.x) * 0.5f, c.cx);
+        EXPECT_FLOAT_EQ((first.y + last.y) * 0.5f, c.cy);
+        EXPECT_LE(first.x, 0.0f);
+        EXPECT_LE(first.y, 0.0f);
+        EXPECT_GE(last.x, float(c.width));
+        EXPECT_GE(last.y, float(c.height));
+        EXPECT_FLOAT_EQ(first.x, c.cx - std::max(c.cx, c.width - c.cx)) << c.width;
+        EXPECT_FLOAT_EQ(first.u, c.u1);
+        EXPECT_FLOAT_EQ(first.v, c.v1);
+        EXPECT_FLOAT_EQ(last.u, c.u2);
+        EXPECT_FLOAT_EQ(last.v, c.v2);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/BaseScene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
 
 namespace {
@@ -197,15 +199,22 @@ TEST_F(WindowProcTest, ActivationPausesAndResumesSound) {
     EXPECT_EQ(Calls, (Log{"deactivate", "sound pause", "sound resume"}));
 }
 
-TEST_F(WindowProcTest, DeactivationEndsAHeldPress) {
+// Released at the last position, the press would be completed: a click, a committed chain.
+TEST_F(WindowProcTest, DeactivationCancelsAHeldPress) {
     Window window;
     MainWindow = &window;
+    Button* button = Button::Create(PointF(15, 25), PointF(20, 20), nullptr, nullptr);
     WindowProc(Pointer(MessageType::Press, 10, 20));
+    GUIElementList::MouseDown(10, 20);
+    ASSERT_TRUE(button->pressed);
     WindowProc(Pointer(MessageType::Move, 15, 25));
     WindowProc(Of(MessageType::Deactivate));
     WindowProc(Pointer(MessageType::Move, 16, 26));
-    EXPECT_EQ(Calls, (Log{"down 10,20", "move 15,25", "up 15,25", "deactivate"}));
+    EXPECT_EQ(Calls, (Log{"down 10,20", "move 15,25", "right", "deactivate"}));
     EXPECT_FALSE(LeftButtonHeld);
+    EXPECT_FALSE(button->pressed);
+    EXPECT_EQ(GUIElementList::MouseUp(15, 25), nullptr) << "a later release clicks nothing";
+    GUIElementList::DeleteAll();
 }
 
 TEST_F(WindowProcTest, CloseRequestsTheQuitAndPausesSound) {

@@ -250,6 +250,25 @@ TEST_F(ButtonTest, ToggleFlipsOncePerClickAndLetsThePressThrough) {
     EXPECT_FALSE(toggle->highlighted);
 }
 
+TEST_F(ButtonTest, ACoveredToggleIgnoresPressesAndReleases) {
+    StateButton* toggle = StateButton::Create(PointF(100, 100), PointF(40, 40), &normal, &lit);
+    toggle->covered = true;
+    GUIElementList::MouseDown(100, 100);
+    EXPECT_FALSE(toggle->pressed);
+    EXPECT_EQ(GUIElementList::MouseUp(100, 100), nullptr);
+    EXPECT_FALSE(toggle->highlighted);
+    // Pressed before the pop-up came, released under it.
+    toggle->covered = false;
+    GUIElementList::MouseDown(100, 100);
+    toggle->covered = true;
+    EXPECT_EQ(GUIElementList::MouseUp(100, 100), nullptr);
+    EXPECT_FALSE(toggle->highlighted);
+    toggle->covered = false;
+    GUIElementList::MouseDown(100, 100);
+    EXPECT_EQ(GUIElementList::MouseUp(100, 100), toggle);
+    EXPECT_TRUE(toggle->highlighted);
+}
+
 TEST_F(ButtonTest, ReleaseClearsThePressOfEveryElement) {
     Button* below = MakeButton();
     StateButton* toggle = StateButton::Create(PointF(100, 100), PointF(40, 40), &normal, &lit);

@@ -125,6 +125,20 @@ TEST_F(ChipSpritesTest, PermutationPicksTheDrawnSet) {
     EXPECT_EQ(ChipSprites::GetChip(0, 0, uv)->name, "chip1.png");
 }
 
+// The break particles of a chip take the colour of the sprite that draws it.
+TEST_F(ChipSpritesTest, TheBreakEffectLetterFollowsTheDrawnSet) {
+    MakeChipSet();
+    ChipSprites::Load();
+    FieldHooks plain;
+    ChipSprites::Permutation = {1, 0, 2, 3};
+    EXPECT_EQ(plain.ChipEffectLetter(0), '2');
+    EXPECT_EQ(plain.ChipEffectLetter(1), '1');
+    EXPECT_EQ(plain.ChipEffectLetter(ChipKind::Wildcard), 'a');
+    EXPECT_EQ(plain.ChipEffectLetter(5), '0');
+    ChipSprites::Permutation.clear();
+    EXPECT_EQ(plain.ChipEffectLetter(0), '1') << "before any sprites, the kind's own entry";
+}
+
 TEST_F(ChipSpritesTest, BlinkOffsetsAreCentredOnTheTile) {
     for (float tile : {39.0f, 78.0f, 100.0f, 156.0f}) {
         TileSize = tile;

@@ -1,0 +1,96 @@
+#include "game/GameStartup.h"
+
+#include "engine/platform/Frame.h"
+#include "engine/platform/Window.h"
+#include "engine/services/Store.h"
+#include "engine/ui/GameHooks.h"
+#include "game/dialogs/DialogHooks.h"
+#include "game/dialogs/MenuHooks.h"
+#include "game/match/AutoTests.h"
+#include "game/match/ChipSprites.h"
+#include "game/match/Field.h"
+#include "game/match/GameEffects.h"
+#include "game/match/GameScene.h"
+#include "game/match/GameSceneFieldHooks.h"
+#include "game/match/GameTextures.h"
+#include "game/match/Obstacle.h"
+#include "game/progress/Analytics.h"
+#include "game/progress/LevelPack.h"
+#include "game/progress/LoadingSteps.h"
+#include "game/progress/MapScene.h"
+#include "game/progress/ProgressHooks.h"
+#include "game/progress/TitleScreen.h"
+#include "game/social/SocialHooks.h"
+
+namespace {
+
+void DeleteCurrentField() {
+    delete CurrentField;
+    CurrentField = nullptr;
+}
+
+void UseCustomCursor(bool on) {
+    if (MainWindow) MainWindow->UseCustomCursor(on);
+}
+
+void SetWindowTitle(const std::u16string& title) {
+    if (MainWindow) MainWindow->SetTitle(title);
+}
+
+// The engine reaches the game only through these; later parts of the game add theirs here.
+// StartGame runs loading step 0 and makes the title screen current; its update runs the rest.
+void SetGameHooks() {
+    GameHooks& hooks = GameHookTable;
+    hooks.runFirstLoadStep = LoadStep;
+    hooks.titleScreen = &TitleScreenInstance;
+    // The effect host's frame step and its drawing layers.
+    InstallGameEffectFrameHooks();
+    hooks.deleteField = DeleteCurrentField;
+    hooks.destroyObstacleDescs = DestroyObstacleDescs;
+}
+
+void SetLoadingHooks() {
+    LoadingHooks& hooks = LoadingHookTable;
+    hooks.frameTimeMs = &FrameTimeMs;
+    hooks.setFullScreen = SetFullScreen;
+    hooks.useCustomCursor = UseCustomCursor;
+    hooks.setWindowTitle = SetWindowTitle;
+    hooks.loadPackLevel = LoadPackLevel;
+    hooks.setChipBlinkOffsets = ChipSprites::SetBlinkOffsets;
+    hooks.loadCommonGameTextures = GameTextures::LoadCommon;
+    hooks.loadGameEffects = LoadGameEffects;
+    hooks.unloadPackStyle = GameTextures::UnloadPackStyle;
+    hooks.loadPackStyle = GameTextures::LoadPackStyle;
+    hooks.buildLevelModeIconNames = BuildLevelModeIconNames;
+    // "autotests.desc" can turn the whole session into automatic test runs.
+    hooks.loadAutoTests = LoadAutoTests;
+    hooks.autoTestEnabled = [] { return AutoTestEnabled; };
+    hooks.autoTestStartScene = &StartAutoTestSceneInstance;
+    AutoTestHookTable.findPackIndex = [](const std::string& name) {
+        return LevelPackIndex(FindLevelPack(name));
+    };
+    // Later launches open the map.
+    hooks.mapScene = &MapSceneInstance;
+}
+
+// A tracked store purchase reaches every analytics sink as text event 6.
+void TrackStorePurchase(const std::string& item, const ProductInfo& info) {
+    Analytics::EventText(6, item, info.id);
+}
+
+}  // namespace
+
+void InstallGameHooks() {
+    SetGameHooks();
+    InstallGameSceneFieldHooks();
+    SetLoadingHooks();
+    Store::SetPurchaseTracker(TrackStorePurchase);
+    // After the scene's field hooks, which it wraps.
+    InstallProgressHooks();
+    // After the progression's hooks, which the dialogs read.
+    InstallDialogHooks();
+    // The menus: shop, energy refill, settings, credits, comics, achievements; the first level's comic.
+    InstallMenuHooks();
+    // The social side: players, requests, notifications, the ad host.
+    InstallSocialHooks();
+}

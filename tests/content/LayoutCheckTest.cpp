@@ -1,0 +1,485 @@
+// Every scene of the real game, with the packed data, laid out at every screen a player may have
+// (each display in both orientations, fullscreen and in the window the game opens there) and drawn
+// for one frame through the null renderer: what it drew must lie on the screen and inside its
+// panels, and no two pressable controls may overlap.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "engine/core/Clock.h"
+#include "engine/core/FileSystem.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/NullRenderer.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TileSize.h"
+#include "engine/platform/Frame.h"
+#include "engine/platform/WindowGeometry.h"
+#include "engine/ui/BaseScene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GUIElementList.h"
+#include "engine/ui/GameHooks.h"
+#include "game/GameStartup.h"
+#include "game/dialogs/BoosterInfoScene.h"
+#include "game/dialogs/ComicsScene.h"
+#include "game/dialogs/ContinueGameScene.h"
+#include "game/dialogs/CreditsScene.h"
+#include "game/dialogs/DialogHooks.h"
+#include "game/dialogs/LevelEndScene.h"
+#include "game/dialogs/NotEnoughMoneyScene.h"
+#include "game/dialogs/PauseGameScene.h"
+#include "game/dialogs/QuitScene.h"
+#include "game/dialogs/RateScene.h"
+#include "game/dialogs/SelectBoosterScene.h"
+#include "game/match/Field.h"
+#include "game/match/GameScene.h"
+#include "game/match/GameTextures.h"
+#include "game/progress/LevelPack.h"
+#include "game/progress/LoadingSteps.h"
+#include "game/progress/MapScene.h"
+#include "game/progress/TitleScreen.h"
+#include "tests/support/TempDir.h"
+#include "tools/layoutcheck/LayoutCheck.h"
+
+namespace {
+
+std::string BuildDir() {
+    const char* value = std::getenv("CORBALUNE_BUILD_DIR");
+    return value ? value : ".";
+}
+
+// Game time moves 16 ms a frame, plus a microsecond a reading so that the frame clock never
+// waits for a wall clock that stands still.
+int64_t NowUs = 1700000000000000;
+WallTime TestClock() {
+    WallTime time;
+    ++NowUs;
+    time.seconds = NowUs / 1000000;
+    time.microseconds = NowUs % 1000000;
+    return time;
+}
+
+NullRenderer* Null() {
+    return static_cast<NullRenderer*>(ActiveRenderer);
+}
+
+void Frame() {
+    NowUs += 16000;
+    UpdateFrame();
+    RenderFrame();
+    Null()->ClearCalls();
+}
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+// The displays of the table, each in both orientations; fullscreen takes the display, the window
+// follows the game's own rule.
+std::vector<ScreenSize> ScreenSizes() {
+    const ScreenSize displays[] = {{800, 600},   {1280, 720},  {1280, 1024},
+                                   {1920, 1080}, {2560, 1080}, {1024, 768}};
+    std::vector<ScreenSize> sizes;
+    auto add = [&sizes](int w, int h) {
+        for (const ScreenSize& s : sizes)
+            if (s.width == w && s.height == h) return;
+        sizes.push_back({w, h});
+    };
+    for (const ScreenSize& d : displays) {
+        for (const ScreenSize& display : {d, ScreenSize{d.height, d.width}}) {
+            add(display.width, display.height);
+            WindowedRect window = ComputeWindowedRect(display.width, display.height);
+            add(window.clientWidth, window.clientHeight);
+        }
+    }
+    return sizes;
+}
+
+void UseScreen(const ScreenSize& size) {
+    Null()->width = size.width;
+    Null()->height = size.height;
+    ApplyScreenSize();
+}
+
+float OverlapArea(const RectF& a, const RectF& b) {
+    float w = std::min(a.x2, b.x2) - std::max(a.x1, b.x1);
+    float h = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+// How well a drawn quad matches a control's rectangle: the share of their union they have in
+// common, or, without overlap, the (negative) squared distance of their centres.
+float Fit(const RectF& quad, const RectF& rect) {
+    float overlap = OverlapArea(quad, rect);
+    float area = quad.GetWidth() * quad.GetHeight() + rect.GetWidth() * rect.GetHeight() - overlap;
+    if (overlap > 0.0f && area > 0.0f) return overlap / area;
+    PointF a = quad.GetCenter(), b = rect.GetCenter();
+    return -((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+
+struct DrawnQuad {
+    int texture;
+    RectF rect;
+    bool operator<(const DrawnQuad& o) const {
+        auto key = [](const DrawnQuad& q) {
+            return std::make_tuple(q.texture, std::lround(q.rect.x1), std::lround(q.rect.y1),
+                                   std::lround(q.rect.x2), std::lround(q.rect.y2));
+        };
+        return key(*this) < key(o);
+    }
+};
+
+void AddQuad(std::vector<RectF>& quads, const Vertex* v, size_t count) {
+    if (count == 0) return;
+    RectF r(v[0].x, v[0].y, v[0].x, v[0].y);
+    for (size_t i = 1; i < count; ++i) {
+        r.x1 = std::min(r.x1, v[i].x);
+        r.y1 = std::min(r.y1, v[i].y);
+        r.x2 = std::max(r.x2, v[i].x);
+        r.y2 = std::max(r.y2, v[i].y);
+    }
+    quads.push_back(r);
+}
+
+// The bounding rectangle of every quad drawn since the calls were cleared, with the renderer
+// texture bound for it.
+std::vector<DrawnQuad> DrawnQuads(const NullRenderer& renderer) {
+    std::vector<DrawnQuad> drawn;
+    int bound = -1;
+    bool scissored = false;
+    RectF scissor;
+    for (const RendererCall& call : renderer.calls) {
+        std::vector<RectF> quads;
+        if (call.name == "SetScissor") {
+            scissored = true;
+            scissor = call.rect;
+        } else if (call.name == "DisableScissor") {
+            scissored = false;
+        } else if (call.name == "BindTexture") {
+            bound = call.ints[0];
+        } else if (call.name == "CreateTexture") {
+            bound = call.ints[5];
+        } else if (call.name == "DrawTriangleStrip") {
+            AddQuad(quads, call.vertices.data(), call.vertices.size());
+        } else if (call.name == "DrawTriangles") {
+            for (size_t i = 0; i + 6 <= call.vertices.size(); i += 6) AddQuad(quads, &call.vertices[i], 6);
+        } else if (call.name == "DrawIndexedTriangles") {
+            for (size_t i = 0; i + 4 <= call.vertices.size(); i += 4) AddQuad(quads, &call.vertices[i], 4);
+        }
+        for (RectF quad : quads) {
+            // A scrolling list shows only what lies inside its clip rectangle.
+            if (scissored) {
+                quad = RectF(std::max(quad.x1, scissor.x1), std::max(quad.y1, scissor.y1),
+                             std::min(quad.x2, scissor.x2), std::min(quad.y2, scissor.y2));
+                if (quad.x2 <= quad.x1 || quad.y2 <= quad.y1) continue;
+            }
+            drawn.push_back({bound, quad});
+        }
+    }
+    return drawn;
+}
+
+// What a pop-up's frame shows of the scene under it: that scene's drawing and its covered elements.
+std::multiset<DrawnQuad> ParentQuads(BaseScene& scene) {
+    Null()->ClearCalls();
+    if (scene.Parent) {
+        scene.Parent->Draw();
+        scene.Parent->DrawOverlay();
+        GUIElementList::DrawCovered();
+    }
+    std::vector<DrawnQuad> quads = DrawnQuads(*Null());
+    Null()->ClearCalls();
+    return std::multiset<DrawnQuad>(quads.begin(), quads.end());
+}
+
+bool IsFontPage(int texture) {
+    for (const auto& font : FontList)
+        if (font)
+            for (const Texture* page : font->Pages())
+                if (page && EffectiveRendererId(page) == texture) return true;
+    return false;
+}
+
+// The layout control of the scene whose texture a quad was drawn with and whose rectangle fits it best.
+const GUIControl* ControlFor(BaseScene& scene, int texture, const RectF& rect) {
+    const GUIControl* best = nullptr;
+    float bestFit = 0.0f;
+    for (const GUIControl& control : scene.layout.controls) {
+        if (!control.texture || EffectiveRendererId(control.texture) != texture) continue;
+        float fit = Fit(rect, control.GetRect());
+        if (!best || fit > bestFit) {
+            best = &control;
+            bestFit = fit;
+        }
+    }
+    return best;
+}
+
+// The control a button was made from: the one with its texture nearest to it.
+std::string ButtonName(BaseScene& scene, const Button& button, const RectF& rect) {
+    const GUIControl* best = nullptr;
+    float bestFit = 0.0f;
+    for (const GUIControl& control : scene.layout.controls) {
+        if (!button.texture || control.texture != button.texture) continue;
+        float fit = Fit(rect, control.GetRect());
+        if (!best || fit > bestFit) {
+            best = &control;
+            bestFit = fit;
+        }
+    }
+    return best ? best->Name : "button";
+}
+
+// One frame: the controls it drew for the scene itself (not for the scene under it), where it drew
+// them, and the scene's live pressable buttons.
+std::vector<PlacedControl> DrawFrame(BaseScene& scene) {
+    std::multiset<DrawnQuad> under = ParentQuads(scene);
+    RenderFrame();
+    std::vector<DrawnQuad> quads = DrawnQuads(*Null());
+    Null()->ClearCalls();
+    std::vector<PlacedControl> placed;
+    // The level's background is the first picture of the game scene's frame.
+    if (&scene == &GameSceneInstance && !quads.empty())
+        placed.push_back({"background", quads.front().rect, false});
+    for (const DrawnQuad& quad : quads) {
+        auto same = under.find(quad);
+        if (same != under.end()) {
+            under.erase(same);
+            continue;
+        }
+        if (const GUIControl* control = ControlFor(scene, quad.texture, quad.rect))
+            placed.push_back({control->Name, quad.rect, false});
+        else if (IsFontPage(quad.texture))
+            placed.push_back({"text", quad.rect, false});
+    }
+    // The field with its border, which the panels must leave free.
+    if (&scene == &GameSceneInstance && CurrentField) {
+        RectF field = CurrentField->GetFieldRect();
+        placed.push_back({"field",
+                          RectF(field.x1 - AssetScale, field.y1 - AssetScale, field.x2 + AssetScale,
+                                field.y2 + AssetScale),
+                          false});
+    }
+    for (GUIElement* element : GUIElementList::Elements()) {
+        Button* button = dynamic_cast<Button*>(element);
+        if (!button || !button->visible || button->covered || GUIElementList::IsQueued(button)) continue;
+        RectF rect(button->centre.x - button->size.x * 0.5f, button->centre.y - button->size.y * 0.5f,
+                   button->centre.x + button->size.x * 0.5f, button->centre.y + button->size.y * 0.5f);
+        placed.push_back({ButtonName(scene, *button, rect), rect, true});
+    }
+    return placed;
+}
+
+struct SceneCase {
+    const char* name;
+    std::function<BaseScene*()> open;
+};
+
+BaseScene* Show(BaseScene& scene, BaseScene* parent, int frames = 30) {
+    scene.Parent = parent;
+    scene.SwitchTo();
+    for (int i = 0; i < frames; ++i) Frame();
+    return &scene;
+}
+
+BaseScene* ShowMap() {
+    return Show(MapSceneInstance, nullptr);
+}
+
+// The first level of the pack, played up to its first move.
+BaseScene* ShowGame() {
+    ShowMap();
+    CurrentPackIndex = 0;
+    NextPackIndex = -1;
+    CurrentLevelNumber = 2;
+    LoadPackLevel(CurrentPackIndex, CurrentLevelNumber);
+    GameTextures::UnloadPackStyle();
+    GameTextures::LoadPackStyle(GlobalLevelNumber(LevelPacks[0].get(), CurrentLevelNumber - 1));
+    Show(GameSceneInstance, nullptr, 1);
+    for (int i = 0; i < 2000 && CurrentField && CurrentField->State != FieldState::Play; ++i) Frame();
+    return &GameSceneInstance;
+}
+
+BaseScene* OverGame(BaseScene& scene) {
+    ShowGame();
+    GameSceneInstance.covered = true;
+    return Show(scene, &GameSceneInstance);
+}
+
+BaseScene* OverMap(BaseScene* scene) {
+    return scene ? Show(*scene, ShowMap()) : nullptr;
+}
+
+const std::vector<SceneCase>& SceneCases() {
+    static const std::vector<SceneCase> cases = {
+        {"titlescreen",
+         [] {
+             // Its update would go on to the map: it is drawn without one.
+             TitleScreenInstance.SwitchTo();
+             PerformPendingSwitch();
+             return &TitleScreenInstance;
+         }},
+        {"map", ShowMap},
+        {"gamescene", ShowGame},
+        {"pause", [] { return OverGame(PauseGameSceneInstance); }},
+        {"continue", [] { return OverGame(ContinueGameSceneInstance); }},
+        {"boosterinfo", [] { return OverGame(BoosterInfoSceneInstance); }},
+        {"notenoughmoney",
+         [] {
+             NotEnoughMoneySceneInstance.IsGold = true;
+             NotEnoughMoneySceneInstance.ItemId = 17;
+             return OverGame(NotEnoughMoneySceneInstance);
+         }},
+        {"levelend",
+         [] {
+             ShowGame();
+             return Show(LevelEndSceneInstance, nullptr);
+         }},
+        {"selectbooster",
+         [] {
+             ShowMap();
+             CurrentPackIndex = 0;
+             CurrentLevelNumber = 1;
+             return Show(SelectBoosterSceneInstance, nullptr);
+         }},
+        {"settings", [] { return OverMap(DialogHookTable.settingsScene); }},
+        {"credits", [] { return OverMap(DialogHookTable.creditsScene); }},
+        {"shop", [] { return OverMap(GameHookTable.shopScene); }},
+        {"refillenergy", [] { return OverMap(GameHookTable.refillEnergyScene); }},
+        {"achievements", [] { return OverMap(MapSceneHookTable.achievementScene); }},
+        {"messages", [] { return OverMap(DialogHookTable.messagesScene); }},
+        {"outscore", [] { return OverMap(DialogHookTable.outscoreScene); }},
+        {"quit", [] { return OverMap(&QuitGameSceneInstance); }},
+        {"rate", [] { return OverMap(&RateGameSceneInstance); }},
+        {"comicsscene",
+         [] {
+             ShowMap();
+             CurrentPackIndex = 0;
+             CurrentLevelNumber = 1;
+             PrepareComics("level0101.lvl", ComicsBeforeLevel);
+             return Show(ComicsSceneInstance, nullptr, 40);
+         }},
+    };
+    return cases;
+}
+
+// Found by this check and not mended yet: printed, not failed, so that anything new still fails.
+bool IsKnownFault(const std::string& scene, const std::string& fault) {
+    static const std::vector<std::pair<std::string, std::string>> known = {
+        // The floor above the resting view shows its door numbers under the resource bar.
+        {"map", "\"res_mount\""},
+        // Small and portrait screens: the field is taller than the gap between the two panels.
+        {"gamescene", "\"field\""},
+        // The tutorial panel over the field's top row puts its avatar above the screen.
+        {"gamescene", "\"ls_avatar\""},
+        // The close buttons (named "button": their picture is the large variant) on the panel's corner.
+        {"*", "\"button\" ("},
+        // Small screens: the rows of buttons are closer than the buttons are tall.
+        {"pause", "overlap"},
+        {"quit", "\"rect_button_ls_no\""},
+        {"rate", "\"rect_button_ls_no\""},
+        {"messages", "overlap"},
+        // Drawn at a size of their own, wider than the medium panel on small screens.
+        {"notenoughmoney", "\"mount_desc\""},
+        {"notenoughmoney", "\"booster_mount\""},
+        {"continue", "\"button_play\""},
+        // The credits' heading lines above the clip rectangle.
+        {"credits", "\"text\""},
+    };
+    for (const auto& entry : known)
+        if ((entry.first == "*" || entry.first == scene) && fault.find(entry.second) != std::string::npos)
+            return true;
+    return false;
+}
+
+class LayoutCheckTest : public testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        SetWallClockSource(TestClock);
+        save = new TempDir();
+        InstallGameHooks();
+        DataFolder = BuildDir() + "/data";
+        SaveFolder = save->Path();
+        CreateRenderer();
+        UseScreen({1024, 768});
+        StartGame();
+        for (int i = 0; i < 5000 && (LoadingStep != LoadingStepCount || CurrentScene == &TitleScreenInstance);
+             ++i)
+            Frame();
+    }
+    static void TearDownTestSuite() {
+        ShutdownGame();
+        DestroyRenderer();
+        delete save;
+        save = nullptr;
+        SetWallClockSource(nullptr);
+    }
+    static TempDir* save;
+};
+
+TempDir* LayoutCheckTest::save = nullptr;
+
+TEST_P(LayoutCheckTest, EveryScreenSize) {
+    ASSERT_EQ(LoadingStep, LoadingStepCount);
+    const SceneCase* scene = nullptr;
+    for (const SceneCase& c : SceneCases())
+        if (std::string(c.name) == GetParam()) scene = &c;
+    ASSERT_NE(scene, nullptr);
+    const LayoutRules* rules = FindLayoutRules(scene->name);
+    ASSERT_NE(rules, nullptr) << scene->name;
+    BaseScene* shown = scene->open();
+    ASSERT_NE(shown, nullptr) << scene->name;
+    ASSERT_EQ(CurrentScene, shown) << scene->name;
+    for (const ScreenSize& size : ScreenSizes()) {
+        // As a switch to or from fullscreen does it: the scene lays itself out again at once.
+        UseScreen(size);
+        if (shown != &TitleScreenInstance) Frame();
+        std::vector<PlacedControl> drawn = DrawFrame(*shown);
+        if (std::getenv("LAYOUT_CHECK_DUMP"))
+            for (const PlacedControl& c : drawn)
+                if (c.name != "text")
+                    printf("%s %dx%d %s %.0f %.0f %.0f %.0f%s\n", scene->name, size.width, size.height,
+                           c.name.c_str(), c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2,
+                           c.pressable ? " pressable" : "");
+        EXPECT_FALSE(drawn.empty()) << scene->name << " at " << size.width << "x" << size.height;
+        LayoutCheckOptions options;
+        options.screenWidth = float(size.width);
+        options.screenHeight = float(size.height);
+        for (const std::string& fault : CheckPlacement(drawn, *rules, options)) {
+            std::string line = std::string(scene->name) + " at " + std::to_string(size.width) + " x " +
+                               std::to_string(size.height) + ": " + fault;
+            if (IsKnownFault(scene->name, fault))
+                printf("known: %s\n", line.c_str());
+            else
+                ADD_FAILURE() << line;
+        }
+    }
+    // Back the way a player would go: each pop-up closes onto the scene under it, then the map.
+    UseScreen({1024, 768});
+    while (CurrentScene && CurrentScene->Parent) {
+        CurrentScene->Parent->SwitchTo();
+        Frame();
+    }
+    ShowMap();
+}
+
+std::vector<const char*> SceneNames() {
+    std::vector<const char*> names;
+    for (const SceneCase& c : SceneCases()) names.push_back(c.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, LayoutCheckTest, testing::ValuesIn(SceneNames()),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+}  // namespace
