@@ -98,14 +98,15 @@ TEST(GameProcessTest, OpensItsWindowRunsFramesAndQuitsOnACloseRequest) {
     // Once it has drawn, close it as a window manager would.
     EXPECT_TRUE(WaitForDrawnFrame(display, window, std::chrono::seconds(60))) << "the window stays black";
     SendCloseRequest(display, window);
-    bool exited = WaitForExit(pid, std::chrono::milliseconds(1000), status);
+    // Shutting down under the sanitizers (the leak check last) takes seconds on a busy machine.
+    bool exited = WaitForExit(pid, std::chrono::seconds(60), status);
     XCloseDisplay(display);
     if (!exited) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
     std::string log = ReadAll(dir.File("stderr.txt"));
-    ASSERT_TRUE(exited) << "still running a second after the close request; log:\n" << log;
+    ASSERT_TRUE(exited) << "still running a minute after the close request; log:\n" << log;
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
     size_t at = log.find("Game: ");
