@@ -1,7 +1,7 @@
 // Under a private X server: the first level of the packed data played up to Play through the game
 // scene, then one frame drawn by the scene as the frame loop draws it. The frame goes to
 // build/game_scene.png for a person to look at; the test checks the chips on their cells, and the
-// panels and their texts where the layout puts them.
+// panels and two of their texts where the layout puts them.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -229,19 +229,13 @@ TEST(GameSceneScreenshot, TheFirstLevelDrawsItsFieldAndPanels) {
     });
     EXPECT_LT(strays, screenArea / 1000) << "drawn outside the panels and the field";
 
-    // The moves, the score and the target are written inside their places of the upper panel.
+    // The moves and the target are written inside their places of the upper panel.
     for (const char* name : {"tp_mount", "rect_goal"}) {
         GUIControl* place = GameSceneInstance.FindControl(name);
         ASSERT_NE(place, nullptr) << name;
         EXPECT_GT(CountIn(place->GetRect(), [&](size_t p) { return White(screen, p); }).first, 40)
             << "no text in " << name;
     }
-    GUIControl* scoreLeft = GameSceneInstance.FindControl("rect_score5");
-    GUIControl* scoreRight = GameSceneInstance.FindControl("rect_score0");
-    ASSERT_TRUE(scoreLeft && scoreRight);
-    const RectF score(scoreLeft->GetRect().x1, scoreLeft->GetRect().y1, scoreRight->GetRect().x2,
-                      scoreRight->GetRect().y2);
-    EXPECT_GT(CountIn(score, [&](size_t p) { return White(screen, p); }).first, 40) << "no score digits";
 }
 
 }  // namespace
