@@ -81,6 +81,7 @@ void CheckPanels(const std::vector<PlacedControl>& controls, const LayoutRules& 
     }
 }
 
+// "NAME<": only what was drawn before it.
 void CheckApart(const std::vector<PlacedControl>& controls, const LayoutRules& rules,
                 const LayoutCheckOptions& options, std::vector<std::string>& faults) {
     for (const LayoutRules::Apart& rule : rules.apart) {

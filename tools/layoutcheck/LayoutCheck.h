@@ -31,7 +31,7 @@ struct LayoutRules {
         std::vector<std::string> except;
     };
     std::vector<Panel> panels;
-    // Controls that must not cover the named others, or, for a control that ends in "<", the others
+    // Controls that must not cover the named others; for a control that ends in "<", only the others
     // drawn before it (what a bar drawn over a scrolling picture would hide).
     struct Apart {
         std::string control;

@@ -42,7 +42,10 @@ LayoutRules MapRules() {
                             "floor_star3", "ls_game_*", "text"};
     // The bar is drawn over the floors: in the view the map rests at, it hides nothing of theirs.
     rules.apart.push_back(
-        {"res_mount<", {"text", "floor?_door*", "star*", "avatar_mount", "floor_star3", "ls_game_*"}});
+        {"res_mount<", {"floor?_door*", "star*", "avatar_mount", "floor_star3", "ls_game_*"}});
+    // Door numbers and the star count are batched text, drawn whenever the batch is flushed; the
+    // bar's own count is "res_text".
+    rules.apart.push_back({"res_mount", {"text"}});
     rules.panels.push_back({{"mount_buttons"}, {"button_settings*", "button_ach*", "button_exit*"}, {}});
     return rules;
 }
