@@ -47,6 +47,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& event, std::vector<Message>& ou
         case SDL_WINDOWEVENT_CLOSE:
             m.type = MessageType::Close;
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            m.type = MessageType::Resize;
+            break;
         default:
             return;
     }

@@ -2,7 +2,19 @@
 #include <cstdint>
 
 // What the window procedure reacts to. The SDL event pump makes these; tests feed them directly.
-enum class MessageType { Press, Move, Release, RightButton, Wheel, Character, Activate, Deactivate, Close };
+// Resize: the window's size changed, or may have (the window reads its real size itself).
+enum class MessageType {
+    Press,
+    Move,
+    Release,
+    RightButton,
+    Wheel,
+    Character,
+    Activate,
+    Deactivate,
+    Close,
+    Resize
+};
 
 struct Message {
     MessageType type = MessageType::Move;

@@ -11,8 +11,10 @@
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/TileSize.h"
 #include "engine/platform/CursorFile.h"
+#include "engine/platform/NativeWindow.h"
 #include "engine/platform/WindowGeometry.h"
 #include "engine/ui/BaseScene.h"
+#include "engine/ui/GameHooks.h"
 
 Window* MainWindow = nullptr;
 Window* RendererWindow = nullptr;
@@ -134,10 +136,41 @@ void Window::ComputeWindowedRect() {
     clientHeight = uint32_t(rect.clientHeight);
 }
 
+bool Window::UpdateClientSize() {
+    int width = 0, height = 0;
+    if (!handle || !MeasureDrawableSize(handle, width, height)) return false;
+    if (uint32_t(width) == clientWidth && uint32_t(height) == clientHeight) return false;
+    clientWidth = uint32_t(width);
+    clientHeight = uint32_t(height);
+    return true;
+}
+
+bool Window::WaitForClientSize(int width, int height) {
+    // A window manager answers in its own time; without one nobody answers at all.
+    const Uint32 waitMs = WindowManagerRunning(handle) ? 1000 : 0;
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        UpdateClientSize();
+        if (clientWidth == uint32_t(width) && clientHeight == uint32_t(height)) return true;
+        if (SDL_GetTicks() - start >= waitMs) return false;
+        SDL_Delay(10);
+    }
+}
+
+void Window::RestoreWindowed() {
+    SDL_SetWindowFullscreen(handle, 0);
+    ComputeWindowedRect();
+    const int width = int(clientWidth), height = int(clientHeight);
+    SDL_SetWindowSize(handle, width, height);
+    SDL_SetWindowPosition(handle, windowedLeft, windowedTop);
+    SDL_RestoreWindow(handle);
+    WaitForClientSize(width, height);
+}
+
 void Window::SetFullscreen(bool on) {
     if (on == fullscreen || (!handle && !IsHeadless())) return;
-    fullscreen = on;
     if (IsHeadless()) {
+        fullscreen = on;
         // The one display mode of a headless screen is the screen itself.
         if (on) {
             clientWidth = uint32_t(headlessWidth);
@@ -147,37 +180,39 @@ void Window::SetFullscreen(bool on) {
         }
         return;
     }
-    if (on) {
-        std::vector<SDL_DisplayMode> modes;
-        std::vector<DisplayMode> choices;
-        int count = SDL_GetNumDisplayModes(0);
-        for (int i = 0; i < count; ++i) {
-            SDL_DisplayMode mode;
-            if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-            modes.push_back(mode);
-            choices.push_back(DisplayMode{int(SDL_BITSPERPIXEL(mode.format)), mode.w, mode.h});
-        }
-        SDL_DisplayMode best;
-        if (!modes.empty()) {
-            best = modes[SelectBestDisplayMode(choices)];
-        } else if (SDL_GetDesktopDisplayMode(0, &best) != 0) {
-            DebugLog("Window: no display mode, %s\n", SDL_GetError());
-            fullscreen = false;
-            return;
-        }
-        SDL_SetWindowDisplayMode(handle, &best);
-        if (SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN) != 0)
-            DebugLog("Window: cannot go fullscreen, %s\n", SDL_GetError());
-        clientWidth = uint32_t(best.w);
-        clientHeight = uint32_t(best.h);
-        SDL_RaiseWindow(handle);
-    } else {
-        SDL_SetWindowFullscreen(handle, 0);
-        ComputeWindowedRect();
-        SDL_SetWindowSize(handle, int(clientWidth), int(clientHeight));
-        SDL_SetWindowPosition(handle, windowedLeft, windowedTop);
-        SDL_RestoreWindow(handle);
+    if (!on) {
+        fullscreen = false;
+        RestoreWindowed();
+        return;
     }
+    std::vector<SDL_DisplayMode> modes;
+    std::vector<DisplayMode> choices;
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+        modes.push_back(mode);
+        choices.push_back(DisplayMode{int(SDL_BITSPERPIXEL(mode.format)), mode.w, mode.h});
+    }
+    SDL_DisplayMode best;
+    if (!modes.empty()) {
+        best = modes[SelectBestDisplayMode(choices)];
+    } else if (SDL_GetDesktopDisplayMode(0, &best) != 0) {
+        DebugLog("Window: no display mode, %s\n", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowDisplayMode(handle, &best);
+    bool asked = SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN) == 0;
+    if (!asked) DebugLog("Window: cannot go fullscreen, %s\n", SDL_GetError());
+    // SDL records the mode's size whether or not the window got it: only the measured size counts.
+    if (asked && WaitForClientSize(best.w, best.h)) {
+        fullscreen = true;
+        SDL_RaiseWindow(handle);
+        return;
+    }
+    if (asked)
+        DebugLog("Window: fullscreen did not take (is a window manager running?), staying in a window\n");
+    RestoreWindowed();
 }
 
 void Window::LoadCustomCursor() {
@@ -190,7 +225,12 @@ void Window::ApplyCursor(bool custom) {
     if (cursor) SDL_SetCursor(cursor);
 }
 
+bool Window::CustomCursorWanted() const {
+    return GameHookTable.customCursorOption ? *GameHookTable.customCursorOption : customCursorOn;
+}
+
 void Window::UseCustomCursor(bool on) {
+    customCursorOn = on;
     if (IsHeadless()) return;
     if (on && !customCursor) LoadCustomCursor();
     // Without a readable cursor file the cursor in use stays.
@@ -202,8 +242,8 @@ void Window::SetCursorSize(int pixels) {
     customCursorSize = pixels;
     SDL_Cursor* old = customCursor;
     customCursor = LoadCursor(pixels);
-    // Whatever the option says: loading step 0 applies it right after.
-    if (customCursor)
+    // The option decides which cursor shows, at every size.
+    if (customCursor && CustomCursorWanted())
         ApplyCursor(true);
     else if (old && SDL_GetCursor() == old)
         ApplyCursor(false);
@@ -222,9 +262,14 @@ void Window::ShowMaximized() {
     }
 }
 
+void FollowWindowSize() {
+    if (!MainWindow) return;
+    ApplyScreenSize();
+    MainWindow->SetCursorSize(CursorSizeForTile(TileSize));
+}
+
 void SetFullScreen(bool on) {
     if (!MainWindow) return;
     MainWindow->SetFullscreen(on);
-    ApplyScreenSize();
-    MainWindow->SetCursorSize(CursorSizeForTile(TileSize));
+    FollowWindowSize();
 }

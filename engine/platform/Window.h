@@ -23,11 +23,15 @@ public:
     void Show();
     void SetTitle(const std::u16string& title);
 
-    // The client size is known when this returns.
+    // The client size is the measured one when this returns. Where fullscreen does not take
+    // (no window manager, or one that refuses), the window stays as it was, windowed.
     void SetFullscreen(bool on);
+    // Reads the drawing surface's real size into the client size; true when it changed.
+    bool UpdateClientSize();
     bool IsFullscreen() const { return fullscreen; }
     // The cursor from "data/cursor.cur", or the arrow.
     void UseCustomCursor(bool on);
+    // Reloads the custom cursor at that size; it shows only while the option asks for it.
     void SetCursorSize(int pixels);
 
     void Minimize();
@@ -47,11 +51,17 @@ public:
     SDL_Cursor* arrowCursor = nullptr;
     SDL_Cursor* customCursor = nullptr;
     int customCursorSize = 32;
+    // The last UseCustomCursor; stands for the option where the game has not hooked it in.
+    bool customCursorOn = false;
     bool active = true;
 
 private:
     bool ScreenSize(int& width, int& height) const;
     void ComputeWindowedRect();
+    // Measures until the client size is the one given or the window manager had its time.
+    bool WaitForClientSize(int width, int height);
+    void RestoreWindowed();
+    bool CustomCursorWanted() const;
     void LoadCustomCursor();
     void ApplyCursor(bool custom);
 
@@ -67,3 +77,5 @@ extern Window* RendererWindow;
 // Does nothing without MainWindow; otherwise switches, re-lays out for the new size and picks
 // the cursor size for the new tile size.
 void SetFullScreen(bool on);
+// After any change of the real window size: re-lays out and picks the cursor size.
+void FollowWindowSize();

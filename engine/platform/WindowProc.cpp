@@ -45,6 +45,12 @@ void OnDeactivate() {
     PauseSound();
 }
 
+// Before the first scene the loading step lays everything out itself.
+void OnResize() {
+    if (!MainWindow) return;
+    if (MainWindow->UpdateClientSize() && CurrentScene) FollowWindowSize();
+}
+
 void OnWheel(int delta) {
     PointerPosition = PointF(-100.0f, -100.0f);
     if (CurrentScene) CurrentScene->OnMouseDown(PointerPosition.x, PointerPosition.y);
@@ -102,6 +108,9 @@ void WindowProc(const Message& message) {
             break;
         case MessageType::Close:
             QuitGame();
+            break;
+        case MessageType::Resize:
+            OnResize();
             break;
         case MessageType::Wheel:
             OnWheel(message.wheelDelta);

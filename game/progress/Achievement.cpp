@@ -6,6 +6,7 @@
 
 #include "game/match/GameplayParams.h"
 #include "game/match/InGameAction.h"
+#include "game/progress/AchievementThresholds.h"
 #include "game/progress/LevelPackProgress.h"
 #include "game/progress/Settings.h"
 #include "game/progress/Statistics.h"
@@ -192,15 +193,14 @@ std::vector<Goal> StarGoals() {
     int counts[3] = {0, 0, 0};
     for (const auto& record : SettingsInstance.Progress) record->CountStars(counts);
     const int stars = CountAllStars();
-    return {{21, Clamped(int64_t(counts[0]) + counts[1] + counts[2]), 54},
-            {22, Clamped(int64_t(counts[1]) + counts[2]), 50},
-            {23, counts[2], 25},
-            {24, stars, 100},
-            {25, stars, 200}};
+    return {{21, Clamped(int64_t(counts[0]) + counts[1] + counts[2]), StarLevelsOneThreshold},
+            {22, Clamped(int64_t(counts[1]) + counts[2]), StarLevelsTwoThreshold},
+            {23, counts[2], StarLevelsThreeThreshold},
+            {24, stars, StarsFirstThreshold},
+            {25, stars, StarsSecondThreshold}};
 }
 
-const int ActionTotalThresholds[InGameAction::Count] = {100, 0, 10, 5, 50, 75};
-const int ActionPerLevelThresholds[InGameAction::Count] = {5, 0, 3, 0, 5, 3};
+static_assert(sizeof(ActionTotalThresholds) / sizeof(int) == InGameAction::Count, "one per action");
 
 // CHANGE_GRAVITY is never counted.
 int ActionCounter(const int* counters, int action) {
@@ -218,9 +218,9 @@ Goal ActionPerLevelGoal(int action) {
 
 std::vector<Goal> BoosterGoals() {
     const Statistics& s = Stats();
-    return {{38, s.Boosters[BoosterType::FROM_FRIENDS], 15},
-            {39, Sum(s.Boosters + 1, s.Boosters + 17), 60},
-            {40, s.BoostersPerLevel[4], 1}};
+    return {{38, s.Boosters[BoosterType::FROM_FRIENDS], FriendsBoosterThreshold},
+            {39, Sum(s.Boosters + 1, s.Boosters + 17), BoostersThreshold},
+            {40, s.BoostersPerLevel[4], FourBoosterLevelsThreshold}};
 }
 
 }  // namespace

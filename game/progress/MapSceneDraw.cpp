@@ -8,6 +8,7 @@
 #include "game/progress/LevelPack.h"
 #include "game/progress/LevelPackProgress.h"
 #include "game/progress/MapScene.h"
+#include "game/progress/Settings.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ void MapScene::DrawStarCounter(const LevelPack& pack, PointF offset) {
         DrawTextureSprite(star->GetTexture(), rect.GetCenter(), Size(rect));
     Font* font = GetFont(0);
     if (!font || font->lineHeight <= 0.0f || !ControlRect("rect_floor_star_count", offset, rect)) return;
-    std::string text = std::to_string(CountPackStars(pack.Name)) + "/" + std::to_string(3 * pack.LevelsNum);
+    std::string text = std::to_string(CountPackStars(pack.Name)) + "/" + std::to_string(3LL * pack.LevelsNum);
     font->colour = WhiteColor;
     font->Draw(rect.GetHeight() / font->lineHeight, Widen(text), rect.GetCenter(), true, true, false);
 }
@@ -191,7 +192,7 @@ void MapScene::DrawAvatar(const MapPlayer& player, PointF point) {
     if (const GUIControl* mount = Control("avatar_mount", true))
         DrawTextureSprite(mount->GetTexture(), point, Size(mount->GetRect()));
     Texture* picture = player.Avatar;
-    if (!picture && !player.Id.empty()) picture = FindTexture(player.Id + ".jpg");
+    if (!picture && !player.Id.empty()) picture = FindTexture(FriendPictureName(player.Id));
     if (!picture) picture = GameTextures::Avatar;
     if (ControlRect("rect_avatar", PointF(), rect)) DrawTextureSprite(picture, point, Size(rect));
 }

@@ -149,6 +149,85 @@ TEST_F(ValidateTest, AnActionTutorialLevelNeedsADrawnFirstStep) {
         << output;
 }
 
+// Every packed file of one extension rewritten by a function (descrambled and scrambled again).
+std::string CopyWithEvery(const TempDir& folder, const std::string& extension,
+                          std::string (*rewrite)(const std::string&)) {
+    std::string dir = CopyInto(folder, "levelpacks.desc", ReadPacked("levelpacks.desc", true), true);
+    std::string list = "ls " + dir + " | grep '\\." + extension + "$'";
+    FILE* pipe = popen(list.c_str(), "r");
+    char name[256];
+    while (pipe && fgets(name, sizeof name, pipe)) {
+        std::string file(name);
+        file.erase(file.find_last_not_of("\n") + 1);
+        std::string bytes = rewrite(ReadPacked(file, true));
+        ScrambleText(bytes);
+        folder.Write(file, bytes);
+    }
+    if (pipe) pclose(pipe);
+    return dir;
+}
+
+// Lines that begin (after blanks) with the key, dropped.
+std::string WithoutKey(const std::string& text, const std::string& key) {
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.find_first_not_of(" ") == std::string::npos ||
+            line.compare(line.find_first_not_of(" "), key.size(), key) != 0)
+            out += line + "\n";
+    return out;
+}
+
+TEST_F(ValidateTest, AchievementsOutOfReachFail) {
+    struct Case {
+        const char* Extension;
+        std::string (*Rewrite)(const std::string&);
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"lvl", [](const std::string& t) { return WithoutKey(t, "InGameActions"); },
+         "achievements: no level sells SHUFFLE_FIELD"},
+        {"lvl", [](const std::string& t) { return WithoutKey(t, "InGameActions"); },
+         "achievements: no level sells ADD_FIREBALL"},
+        {"m", [](const std::string& t) { return WithoutKey(t, "level"); },
+         "achievements: no level offers a booster"},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        std::string output;
+        EXPECT_EQ(Validate(CopyWithEvery(folder, c.Extension, c.Rewrite), output), 1) << c.Message;
+        EXPECT_NE(output.find(c.Message), std::string::npos) << output;
+    }
+    // Two packs on the map: too few levels for the star achievements.
+    std::string packs = ReadPacked("levelpacks.desc", true);
+    size_t third = packs.find("<LevelPack>", packs.find("Name = level02"));
+    ASSERT_NE(third, std::string::npos);
+    TempDir folder;
+    std::string output;
+    EXPECT_EQ(Validate(CopyInto(folder, "levelpacks.desc", packs.substr(0, third), true), output), 1);
+    EXPECT_NE(output.find("achievements: the map's 12 levels cannot give the levels with a star"),
+              std::string::npos)
+        << output;
+}
+
+TEST_F(ValidateTest, MapFilesNameOnlyTheLevelsTheMapShows) {
+    std::string map = ReadPacked("level01.m", true);
+    TempDir folder;
+    std::string output;
+    EXPECT_EQ(
+        Validate(CopyInto(folder, "level01.m", map + "level017_money = { 0, 1, 2, 3 }\n", true), output), 1);
+    EXPECT_NE(output.find("level01.m: \"level017_money\" names a level the pack does not hold"),
+              std::string::npos)
+        << output;
+    TempDir gone;
+    std::string dir = CopyInto(gone, "level01.m", map, true);
+    std::remove((dir + "/level0305.lvl").c_str());
+    EXPECT_EQ(Validate(dir, output), 1);
+    EXPECT_NE(output.find("level03.m: the map shows the level level0305.lvl, which is missing"),
+              std::string::npos)
+        << output;
+}
+
 TEST_F(ValidateTest, MissingSoundFails) {
     TempDir folder;
     std::string dir = CopyInto(folder, "strings.txt", ReadPacked("strings.txt", false), false);

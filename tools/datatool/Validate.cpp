@@ -303,6 +303,7 @@ int RunValidate(int argc, char** argv) {
     ValidateObstacles(context);
     ValidateGameplay(context);
     ValidateLevels(context);
+    ValidateAchievementReach(context);
     ValidateStrings(context);
     ValidateLayouts(context);
     ValidateSceneLayouts(context);

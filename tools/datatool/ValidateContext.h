@@ -39,6 +39,8 @@ void ValidateEffects(ValidateContext& context);
 void ValidateObstacles(ValidateContext& context);
 void ValidateGameplay(ValidateContext& context);
 void ValidateLevels(ValidateContext& context);
+// Every achievement that depends on content within reach, every door of the map a level (ValidateReach.cpp).
+void ValidateAchievementReach(ValidateContext& context);
 void ValidateStrings(ValidateContext& context);
 void ValidateLayouts(ValidateContext& context);
 void ValidateNames(ValidateContext& context);

@@ -91,6 +91,7 @@ TEST(EventPumpTest, FocusAndCloseEvents) {
     EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED))[0].type, MessageType::Activate);
     EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST))[0].type, MessageType::Deactivate);
     EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_CLOSE))[0].type, MessageType::Close);
+    EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED))[0].type, MessageType::Resize);
     EXPECT_TRUE(Translate(WindowEvent(SDL_WINDOWEVENT_MOVED)).empty());
     SDL_Event quit{};
     quit.type = SDL_QUIT;

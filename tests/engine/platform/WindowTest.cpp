@@ -3,13 +3,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/FileSystem.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TileSize.h"
+#include "engine/platform/MessageLoop.h"
 #include "engine/platform/RendererGLDesktop.h"
 #include "engine/platform/WindowGeometry.h"
+#include "engine/platform/WindowProc.h"
 #include "engine/ui/BaseScene.h"
+#include "engine/ui/GameHooks.h"
+#include "tests/support/FakeWindowManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
 
@@ -52,20 +58,65 @@ TEST_F(WindowTest, OpensHiddenAt10x10WithTheClientSizeOfTheScreen) {
     EXPECT_FALSE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_HIDDEN);
 }
 
+// The size on the X server, not the window's record of it.
+void ExpectServerSize(const Window& window, int width, int height, const char* what) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(ServerWindowSize(window.GetHandle(), w, h)) << what;
+    EXPECT_EQ(w, width) << what;
+    EXPECT_EQ(h, height) << what;
+    EXPECT_EQ(window.GetClientWidth(), uint32_t(w)) << what;
+    EXPECT_EQ(window.GetClientHeight(), uint32_t(h)) << what;
+}
+
 TEST_F(WindowTest, FullscreenTakesTheBestModeAndKnowsItsSizeAtOnce) {
+    FakeWindowManager manager(FakeWindowManager::Answer::Obey);
+    ASSERT_TRUE(manager.Ok());
     Window window;
     ASSERT_TRUE(window.Create());
     window.Show();
     window.SetFullscreen(true);
     EXPECT_TRUE(window.IsFullscreen());
-    EXPECT_EQ(window.GetClientWidth(), 1280u);
-    EXPECT_EQ(window.GetClientHeight(), 1024u);
+    ExpectServerSize(window, 1280, 1024, "fullscreen");
     window.SetFullscreen(false);
     EXPECT_FALSE(window.IsFullscreen());
-    EXPECT_EQ(window.GetClientWidth(), 1024u);
-    EXPECT_EQ(window.GetClientHeight(), 768u);
+    ExpectServerSize(window, 1024, 768, "windowed");
     EXPECT_EQ(window.windowedLeft, 128);
     EXPECT_EQ(window.windowedTop, 128);
+}
+
+// Fullscreen counts only where the window got the screen; elsewhere it stays a window of the
+// windowed size, and the client size is always the one measured.
+TEST_F(WindowTest, FullscreenIsMeasuredAndFallsBackToTheWindow) {
+    enum class Manager { None, Obeys, ObeysLate, Refuses };
+    const struct {
+        const char* what;
+        Manager manager;
+        bool takes;
+    } cases[] = {
+        {"no window manager", Manager::None, false},
+        {"a manager that obeys", Manager::Obeys, true},
+        {"a manager that takes its time", Manager::ObeysLate, true},
+        {"a manager that refuses", Manager::Refuses, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<FakeWindowManager> manager;
+        if (c.manager != Manager::None) {
+            manager = std::make_unique<FakeWindowManager>(c.manager == Manager::Refuses
+                                                              ? FakeWindowManager::Answer::Refuse
+                                                              : FakeWindowManager::Answer::Obey,
+                                                          c.manager == Manager::ObeysLate ? 300 : 0);
+            ASSERT_TRUE(manager->Ok()) << c.what;
+        }
+        Window window;
+        ASSERT_TRUE(window.Create()) << c.what;
+        window.Show();
+        window.SetFullscreen(true);
+        EXPECT_EQ(window.IsFullscreen(), c.takes) << c.what;
+        ExpectServerSize(window, c.takes ? 1280 : 1024, c.takes ? 1024 : 768, c.what);
+        window.SetFullscreen(false);
+        EXPECT_FALSE(window.IsFullscreen()) << c.what;
+        ExpectServerSize(window, 1024, 768, c.what);
+    }
 }
 
 // A 2 x 2 opaque cursor file with its hot spot at (1, 1).
@@ -141,6 +192,8 @@ public:
 };
 
 TEST_F(WindowTest, SetFullScreenRelaysOutForTheNewSizeAndPicksTheCursorSize) {
+    FakeWindowManager manager(FakeWindowManager::Answer::Obey);
+    ASSERT_TRUE(manager.Ok());
     Window window;
     ASSERT_TRUE(window.Create());
     window.Show();
@@ -163,6 +216,94 @@ TEST_F(WindowTest, SetFullScreenRelaysOutForTheNewSizeAndPicksTheCursorSize) {
     DestroyRenderer();
     SetRendererFactory(nullptr);
     MainWindow = RendererWindow = nullptr;
+}
+
+// Fullscreen under a bare X server: the game lays out for the window it really has.
+TEST_F(WindowTest, SetFullScreenWhereItDoesNotTakeLaysOutForTheWindow) {
+    Window window;
+    ASSERT_TRUE(window.Create());
+    window.Show();
+    MainWindow = RendererWindow = &window;
+    SetRendererFactory(MakeDesktopRenderer);
+    CreateRenderer();
+    RelayoutRecorder scene;
+    CurrentScene = &scene;
+    SetFullScreen(true);
+    EXPECT_FALSE(window.IsFullscreen());
+    EXPECT_EQ(ScreenWidth, 1024.0f);
+    EXPECT_EQ(ScreenHeight, 768.0f);
+    ExpectServerSize(window, 1024, 768, "after the request");
+    CurrentScene = nullptr;
+    DestroyRenderer();
+    SetRendererFactory(nullptr);
+    MainWindow = RendererWindow = nullptr;
+}
+
+// A window manager may change the size at any time: every real change is laid out for, once
+// its event comes through the loop.
+TEST_F(WindowTest, ARealSizeChangeIsLaidOutForWhenItsEventArrives) {
+    Window window;
+    ASSERT_TRUE(window.Create());
+    window.Show();
+    MainWindow = RendererWindow = &window;
+    SetRendererFactory(MakeDesktopRenderer);
+    CreateRenderer();
+    RelayoutRecorder scene;
+    CurrentScene = &scene;
+    ApplyScreenSize();
+    const int before = scene.relayouts;
+    ASSERT_TRUE(ResizeOnServer(window.GetHandle(), 800, 600));
+    const Uint32 start = SDL_GetTicks();
+    while (ScreenWidth != 800.0f && SDL_GetTicks() - start < 20000) {
+        if (!PumpOneEvent()) SDL_Delay(5);
+    }
+    EXPECT_EQ(ScreenWidth, 800.0f);
+    EXPECT_EQ(ScreenHeight, 600.0f);
+    EXPECT_EQ(window.GetClientWidth(), 800u);
+    EXPECT_EQ(scene.relayouts, before + 1);
+    EXPECT_EQ(window.customCursorSize, CursorSizeForTile(TileSize));
+    // The same size again changes nothing.
+    while (PumpOneEvent()) {
+    }
+    WindowProc(Message{MessageType::Resize});
+    EXPECT_EQ(scene.relayouts, before + 1);
+    CurrentScene = nullptr;
+    DestroyRenderer();
+    SetRendererFactory(nullptr);
+    MainWindow = RendererWindow = nullptr;
+}
+
+// A new cursor size shows the custom cursor only while the option asks for it.
+TEST_F(WindowTest, TheCursorFollowsTheOptionAtEverySize) {
+    TempDir dir;
+    dir.Write("data/cursor.cur", TinyCursor());
+    std::string oldData = DataFolder;
+    DataFolder = dir.File("data");
+    const struct {
+        const char* what;
+        bool hooked;  // the game's option is known to the window
+        bool option;
+        bool custom;
+    } cases[] = {
+        {"option off", true, false, false},
+        {"option on", true, true, true},
+        {"switched off, not hooked", false, false, false},
+        {"switched on, not hooked", false, true, true},
+    };
+    for (const auto& c : cases) {
+        bool option = c.option;
+        GameHookTable.customCursorOption = c.hooked ? &option : nullptr;
+        Window window;
+        ASSERT_TRUE(window.Create()) << c.what;
+        window.UseCustomCursor(c.option);
+        for (int size : {64, 96, 32}) {
+            window.SetCursorSize(size);
+            EXPECT_EQ(SDL_GetCursor(), c.custom ? window.customCursor : window.arrowCursor)
+                << c.what << " " << size;
+        }
+    }
+    GameHookTable.customCursorOption = nullptr;
+    DataFolder = oldData;
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+struct SDL_Window;
+
+// What the windowing system itself says about a window, where SDL's own record can be wrong:
+// SDL takes a fullscreen request as granted, whether or not a window manager carried it out.
+
+// The size of the drawing surface as it is on the screen; false when it cannot be read.
+bool MeasureDrawableSize(SDL_Window* window, int& width, int& height);
+// False only where it is known that no window manager runs, so no fullscreen request is answered.
+bool WindowManagerRunning(SDL_Window* window);
