@@ -50,6 +50,14 @@ LayoutRules MapRules() {
     return rules;
 }
 
+// Two tabs, one shown at a time; on the second, "ask all" and "invite" take turns by the list's mode.
+LayoutRules MessagesRules() {
+    LayoutRules rules = Dialog({"common_mount"});
+    rules.alternatives.push_back({{"tab1_*"}, {"tab2_*", "button_tab2_*", "button_invite*"}});
+    rules.alternatives.push_back({{"button_tab2_ask_all*"}, {"button_invite*"}});
+    return rules;
+}
+
 // The page fills the screen; the caption box keeps clear of its edges.
 LayoutRules ComicsRules() {
     LayoutRules rules;
@@ -73,8 +81,9 @@ const std::map<std::string, LayoutRules>& RulesByScene() {
         {"shop", Dialog({"common_mount"})},
         {"refillenergy", Dialog({"common_mount_medium"})},
         {"achievements", Dialog({"common_mount"})},
-        {"messages", Dialog({"common_mount"})},
-        {"outscore", Dialog({"common_mount"})},
+        {"messages", MessagesRules()},
+        // Its own close button, on the panel's corner.
+        {"outscore", Dialog({"common_mount"}, {"button_close*"})},
         // The avatar leans over the prompt's corner.
         {"quit", Dialog({"ls_mount"}, {"ls_avatar"})},
         {"rate", Dialog({"ls_mount"}, {"ls_avatar"})},
