@@ -73,18 +73,14 @@ void SetLoadingHooks() {
     hooks.mapScene = &MapSceneInstance;
 }
 
-// A tracked store purchase reaches every analytics sink as text event 6.
-void TrackStorePurchase(const std::string& item, const ProductInfo& info) {
-    Analytics::EventText(6, item, info.id);
-}
-
 }  // namespace
 
 void InstallGameHooks() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
     SetLoadingHooks();
-    Store::SetPurchaseTracker(TrackStorePurchase);
+    // A tracked store purchase reaches every analytics sink as text event 6.
+    Store::SetPurchaseTracker(Analytics::StorePurchase);
     // After the scene's field hooks, which it wraps.
     InstallProgressHooks();
     // After the progression's hooks, which the dialogs read.

@@ -6,6 +6,11 @@
 
 namespace {
 WarningBoxHandler boxHandler = nullptr;
+NetworkCheckHandler networkHandler = nullptr;
+}  // namespace
+
+void SetNetworkCheckHandler(NetworkCheckHandler handler) {
+    networkHandler = handler;
 }
 
 void SetWarningBoxHandler(WarningBoxHandler handler) {
@@ -21,6 +26,7 @@ void ShowWarningBox(const std::u16string& title, const std::u16string& message) 
 }
 
 bool CheckNetwork() {
+    if (networkHandler) return networkHandler();
     ShowWarningBox(Localize("nonetwork_title"), Localize("nonetwork_message"));
     return false;
 }

@@ -10,3 +10,8 @@ void ShowWarningBox(const std::u16string& title, const std::u16string& message);
 // Every network-bound action asks first. No network service exists on the desktop: the player
 // sees "nonetwork_title" / "nonetwork_message" and the answer is false.
 bool CheckNetwork();
+
+// Tests (and a future platform layer) answer the network check instead: with a handler set,
+// CheckNetwork returns its answer and shows no box. nullptr (the default) puts the box back.
+using NetworkCheckHandler = bool (*)();
+void SetNetworkCheckHandler(NetworkCheckHandler handler);

@@ -110,7 +110,7 @@ void InstallProgressHooks() {
     hooks.nextToBeat = NextTarget;
     hooks.friendsOnLevel = Scores::FriendsOnLevel;
     hooks.adoptOfflineScores = [] { Scores::AdoptOfflineScores(); };
-    hooks.friendPicture = [](const std::string& id) { return FindTexture(id + ".jpg"); };
+    hooks.friendPicture = [](const std::string& id) { return FindTexture(FriendPictureName(id)); };
     hooks.analyticsEvent = Analytics::Event;
     hooks.analyticsListEvent = Analytics::ListEvent;
     hooks.analyticsTextEvent = Analytics::EventText;

@@ -4,6 +4,8 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/services/Services.h"
+#include "engine/services/SocialService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/BoosterInfoScene.h"
@@ -30,6 +32,11 @@ void PopupDraw(BaseScene& scene) {
 bool BackToParent(BaseScene& scene) {
     if (scene.Parent) scene.Parent->SwitchTo();
     return true;
+}
+
+void LogInToSocialNetwork() {
+    if (ActiveSocialService) ActiveSocialService->Login();
+    if (DialogHookTable.analyticsTextEvent) DialogHookTable.analyticsTextEvent(32, "", "");
 }
 
 bool BackToMap() {

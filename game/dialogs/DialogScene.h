@@ -20,6 +20,9 @@ bool BackToMap();
 // Leaving a pop-up over the level for another scene releases the level as well (which settles
 // it) before the pop-up's own release steps.
 void InGamePopupRelease(BaseScene& scene, bool toParent);
+// A social button after its network check passed: the social service's Login (when one exists)
+// and the analytics text event 32.
+void LogInToSocialNetwork();
 // LoadLayout, then the controls centred on the anchor control's centre; the resource bar is kept
 // apart on a portrait screen when barShift is set.
 void CenteredLayout(BaseScene& scene, bool noBind, const char* anchorName, bool barShift);

@@ -19,8 +19,6 @@ LevelEndScene LevelEndSceneInstance;
 
 namespace {
 
-constexpr int EventSocialLogin = 32;
-
 int& PackRef() {
     static int none = -1;
     return GameHookTable.currentPackIndex ? *GameHookTable.currentPackIndex : none;
@@ -177,8 +175,7 @@ void LevelEndScene::OnMouseUp(float x, float y) {
     } else if (element && element == replayButton) {
         SelectBoosterSceneInstance.SwitchTo();
     } else if (element && element == socialButton) {
-        if (CheckNetwork() && DialogHookTable.analyticsTextEvent)
-            DialogHookTable.analyticsTextEvent(EventSocialLogin, "", "");
+        if (CheckNetwork()) LogInToSocialNetwork();
     }
     FriendsOnLevelScene::OnMouseUp(x, y);
 }

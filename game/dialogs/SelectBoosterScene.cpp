@@ -79,7 +79,6 @@ enum : int {
     EventBoosterCoins = 24,
     EventBoosterFree = 25,
     EventBoosterGold = 26,
-    EventSocialLogin = 32,
     EventBoosterFromFriends = 45,
     NotificationBoosterFull = 1,
     NotificationPing1 = 2,
@@ -405,8 +404,7 @@ void SelectBoosterScene::OnMouseUp(float x, float y) {
     } else if (element && element == videoButton) {
         if (CheckNetwork() && DialogHookTable.showVideo) DialogHookTable.showVideo();
     } else if (element && element == socialButton) {
-        if (CheckNetwork() && DialogHookTable.analyticsTextEvent)
-            DialogHookTable.analyticsTextEvent(EventSocialLogin, "", "");
+        if (CheckNetwork()) LogInToSocialNetwork();
     } else {
         int pressed = 3;
         for (int slot = 0; slot < 3; ++slot) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/services/Store.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/Settings.h"
 
@@ -100,4 +101,8 @@ void Analytics::AchievementEvent(int id, int32_t points) {
     for (AnalyticsSink* sink : AnalyticsSinks)
         if (sink) sink->Event(30, id, points);
     LevelEvent(31, points);
+}
+
+void Analytics::StorePurchase(const std::string& item, const ProductInfo& info) {
+    EventText(6, item, info.title + "|" + info.price);
 }

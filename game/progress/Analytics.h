@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+struct ProductInfo;
+
 // An analytics back end; none is registered on the desktop.
 class AnalyticsSink {
 public:
@@ -36,6 +38,9 @@ struct Analytics {
     // [level, value, price x 100 / 20 (at least 1; 0 for no price)].
     static void PurchaseEvent(int type, int32_t value, int32_t price);
     static void AchievementEvent(int id, int32_t points);
+    // Text event 6 of a tracked store purchase: the shop item, then its product entry's title and
+    // price as "title|price" (the item is its id already).
+    static void StorePurchase(const std::string& item, const ProductInfo& info);
 };
 
 // The global number of the current level; 0 when none.

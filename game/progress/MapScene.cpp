@@ -304,17 +304,47 @@ PointF MapScene::DoorAvatarPoint(int packIndex, int levelIndex) const {
     return point;
 }
 
+namespace {
+
+// The user's place from the progress alone: the furthest open level, or past the last level of
+// the last pack once that is completed (where the roof shows the players who finished).
+std::string UserLevelFromProgress() {
+    int pack = -1, level = -1;
+    std::string name;
+    FindLastOpenLevel(pack, level, name);
+    const LevelPack* last = GetLevelPack(pack);
+    const LevelPackProgress* record = last ? FindLevelPackProgress(last->Name) : nullptr;
+    if (record && !GetLevelPack(pack + 1) && level == last->LevelsNum - 1 && record->IsFrontier(level))
+        NextUserPackLevelName(name);
+    return name;
+}
+
+// Recorded by the social side; unknown without "players.txt" (deleted or damaged) or when it
+// names a level no pack holds.
+bool IsKnownUserLevel(const std::string& name) {
+    if (name.empty()) return false;
+    if (IsNextUserPackLevel(name)) return true;
+    int pack = -1, level = -1;
+    LocateLevel(name, pack, level);
+    return pack >= 0;
+}
+
+}  // namespace
+
 void MapScene::GetPlayers(std::vector<MapPlayer>& out) const {
     out.clear();
     if (MapSceneHookTable.installedPlayers) {
         MapSceneHookTable.installedPlayers(out);
+        const std::string id = UserPlayerId();
+        for (MapPlayer& player : out)
+            if (player.Id == id && !IsKnownUserLevel(player.CurrentLevel))
+                player.CurrentLevel = UserLevelFromProgress();
         return;
     }
     // Without the social side the user stands on the furthest open level.
     MapPlayer user;
     user.Id = UserPlayerId();
-    int pack = -1, level = -1;
-    FindLastOpenLevel(pack, level, user.CurrentLevel);
+    user.CurrentLevel = UserLevelFromProgress();
     out.push_back(user);
 }
 

@@ -8,6 +8,7 @@
 #include "game/progress/LevelPack.h"
 #include "game/progress/LevelPackProgress.h"
 #include "game/progress/MapScene.h"
+#include "game/progress/Settings.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ void MapScene::DrawAvatar(const MapPlayer& player, PointF point) {
     if (const GUIControl* mount = Control("avatar_mount", true))
         DrawTextureSprite(mount->GetTexture(), point, Size(mount->GetRect()));
     Texture* picture = player.Avatar;
-    if (!picture && !player.Id.empty()) picture = FindTexture(player.Id + ".jpg");
+    if (!picture && !player.Id.empty()) picture = FindTexture(FriendPictureName(player.Id));
     if (!picture) picture = GameTextures::Avatar;
     if (ControlRect("rect_avatar", PointF(), rect)) DrawTextureSprite(picture, point, Size(rect));
 }

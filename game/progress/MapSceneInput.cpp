@@ -63,7 +63,16 @@ int MapScene::FindUserFloor() const {
 
 void MapScene::ScrollToUserFloor() {
     int i = FindUserFloor();
-    if (i < static_cast<int>(floors.size())) ScrollToFloorTop(i);
+    if (i < static_cast<int>(floors.size())) {
+        ScrollToFloorTop(i);
+        return;
+    }
+    // Every pack finished: the avatar stands on the roof.
+    std::vector<MapPlayer> players;
+    GetPlayers(players);
+    const MapPlayer* user = FindUser(players);
+    if (user && IsNextUserPackLevel(user->CurrentLevel) && !floors.empty())
+        ScrollToFloorTop(static_cast<int>(floors.size()) - 1);
 }
 
 void MapScene::ScrollToFloorTop(int i) {

@@ -420,6 +420,10 @@ bool IsPlainId(const std::string& id) {
     return true;
 }
 
+std::string FriendPictureName(const std::string& id) {
+    return IsPlainId(id) ? "avatar_" + id + ".jpg" : std::string();
+}
+
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
     for (char c : name)

@@ -68,8 +68,8 @@ void GameFacebook::OnFriends(const std::string& json) {
 void GameFacebook::OnPicture(const std::string& userId, const uint8_t* bytes, size_t count) {
     if (!bytes || count < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return;
     // The id becomes a file name in the save folder.
-    if (!IsPlainId(userId)) return;
-    const std::string name = userId + ".jpg";
+    const std::string name = FriendPictureName(userId);
+    if (name.empty()) return;
     if (FileSystemInstance.GetSaveRoot().WriteFile(name, bytes, count)) GetOrCreateTexture(name);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/GUIElementList.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/match/GameTextures.h"
+#include "game/progress/Settings.h"
 #include "game/social/Player.h"
 #include "game/social/SocialRequest.h"
 #include "game/social/SocialRequestControl.h"
@@ -39,15 +40,16 @@ Texture* ControlTexture(BaseScene& scene, const char* name) {
     return control ? control->GetTexture() : nullptr;
 }
 
-Texture* RowAvatar(Player* player) {
+}  // namespace
+
+Texture* MessagesScene::RowAvatar(Player* player) {
     if (!player) return FindTexture("avatar.png");
-    if (!player->Avatar) player->Avatar = FindTexture(player->Id + ".jpg");
+    if (!player->Avatar) player->Avatar = FindTexture(FriendPictureName(player->Id));
     if (player->Avatar) return player->Avatar;
-    if (ActiveSocialService) ActiveSocialService->FetchPicture(player->Id, PictureSize);
+    if (ActiveSocialService && picturesAsked.insert(player->Id).second)
+        ActiveSocialService->FetchPicture(player->Id, PictureSize);
     return FindTexture("avatar.png");
 }
-
-}  // namespace
 
 MessagesScene::MessagesScene() {
     layout.groups = {"common", "messages"};

@@ -1,8 +1,13 @@
 #pragma once
+#include <set>
+#include <string>
+
 #include "engine/graphics/Geometry.h"
 #include "engine/ui/BaseScene.h"
 
 class Button;
+class Player;
+class Texture;
 class GameRequestControl;
 struct RequestRow;
 
@@ -39,8 +44,11 @@ public:
     int ListMode = 0;
     int shownReceived = 0;
     float refreshCountdown = 0.0f;
+    // Ids whose picture was asked for: once each while the game runs, not every frame a row shows.
+    std::set<std::string> picturesAsked;
 
 private:
+    Texture* RowAvatar(Player* player);
     void ReadRowRects(RectF& received, RectF& other, RectF& item);
     void CreateButtons();
     void DrawScrollBar();

@@ -40,9 +40,10 @@ RectF Shifted(const RectF& rect, PointF by) {
     return RectF(rect.x1 + by.x, rect.y1 + by.y, rect.x2 + by.x, rect.y2 + by.y);
 }
 
-Player* UserRecord() {
-    if (Player* user = FindFriend(UserId())) return user;
-    return FindFriend(OfflinePlayerId);
+// The id of the user's installed record (the offline one before a login); empty without one.
+std::string UserRecordId() {
+    if (FindFriend(UserId())) return UserId();
+    return FindFriend(OfflinePlayerId) ? std::string(OfflinePlayerId) : std::string();
 }
 
 std::string CurrentLevelPath() {
@@ -50,7 +51,7 @@ std::string CurrentLevelPath() {
 }
 
 Texture* AvatarOf(Player* player) {
-    if (player && !player->Avatar) player->Avatar = FindTexture(player->Id + ".jpg");
+    if (player && !player->Avatar) player->Avatar = FindTexture(FriendPictureName(player->Id));
     if (player && player->Avatar) return player->Avatar;
     return FindTexture("avatar.png");
 }
@@ -73,8 +74,8 @@ void OutscoreScene::BuildRanking() {
     Scores::FriendsOnLevel(CurrentLevelPath(), scores);
     ranking.clear();
     for (const auto& entry : scores)
-        if (Player* player = FindFriend(entry.first)) ranking.emplace_back(player, entry.second);
-    Player* user = UserRecord();
+        if (FindFriend(entry.first)) ranking.emplace_back(entry.first, entry.second);
+    const std::string user = UserRecordId();
     bool userListed = false;
     for (auto& pair : ranking) {
         if (pair.first != user) continue;
@@ -82,23 +83,21 @@ void OutscoreScene::BuildRanking() {
         userListed = true;
     }
     std::stable_sort(ranking.begin(), ranking.end(),
-                     [](const std::pair<Player*, int>& a, const std::pair<Player*, int>& b) {
-                         return a.second > b.second;
-                     });
+                     [](const RankingEntry& a, const RankingEntry& b) { return a.second > b.second; });
     // One row for the user: a listed user already has it.
-    if (userRowScore == 0 && user && !userListed) ranking.emplace_back(user, 0);
+    if (userRowScore == 0 && !user.empty() && !userListed) ranking.emplace_back(user, 0);
 }
 
 void OutscoreScene::CollectPassedFriends(std::vector<std::string>& ids) {
     ids.clear();
-    Player* user = UserRecord();
+    const std::string user = UserRecordId();
     walkIndex = 0;
     passedCount = 0;
     for (; walkIndex < int(ranking.size()); ++walkIndex) {
         const auto& pair = ranking[size_t(walkIndex)];
         if (pair.first == user) break;
         if (pair.second > userLevelScore) continue;
-        ids.push_back(pair.first->Id);
+        ids.push_back(pair.first);
         ++passedCount;
     }
 }
@@ -131,13 +130,15 @@ void OutscoreScene::Suspend() {
 }
 
 void OutscoreScene::Update() {
-    if (moveCountdown >= 0.0f) {
-        moveCountdown -= FrameTimeMs;
-        if (moveCountdown < 0.0f) {
-            PlaySound("scene_outscore_shine.ogg");
-            effectCountdown = FirstEffectMs;
-            return;
-        }
+    const bool moving = moveCountdown >= 0.0f;
+    // After the move it goes on falling: the time since the move ended turns the mount. Whole
+    // turns (36000 ms) are taken off so the float keeps its precision.
+    moveCountdown -= FrameTimeMs;
+    if (moveCountdown < -36000.0f) moveCountdown += 36000.0f;
+    if (moving && moveCountdown < 0.0f) {
+        PlaySound("scene_outscore_shine.ogg");
+        effectCountdown = FirstEffectMs;
+        return;
     }
     if (effectCountdown < 0.0f) return;
     effectCountdown -= FrameTimeMs;
@@ -175,20 +176,21 @@ void OutscoreScene::BuildPath() {
     }
 }
 
-void OutscoreScene::DrawPlayerRow(int rank, const std::pair<Player*, int>& pair, PointF position, bool isUser,
-                                  float t) {
+void OutscoreScene::DrawPlayerRow(int rank, const RankingEntry& pair, PointF position, bool isUser, float t) {
+    // Looked up each time: a login merge frees the offline record.
+    Player* player = FindFriend(pair.first);
     GUIControl* mount = FindControl("avatar_mount");
     if (!mount) return;
     const PointF centre = mount->GetRect().GetCenter();
     const PointF shift(position.x - centre.x, position.y - centre.y);
     DrawTextureOn(mount->GetTexture(), Shifted(mount->GetRect(), shift));
-    DrawTextureOn(AvatarOf(pair.first), Shifted(ControlRect(*this, "rect_avatar"), shift));
+    DrawTextureOn(AvatarOf(player), Shifted(ControlRect(*this, "rect_avatar"), shift));
     auto text = [this, shift](const std::u16string& value, const char* rectName) {
         const RectF rect = Shifted(ControlRect(*this, rectName), shift);
         DrawTextCentred(value, rect, FitScale(value, rect));
     };
     text(NumberText(rank), "rect_position");
-    text(pair.first ? pair.first->FirstName : std::u16string(), "rect_name");
+    text(player ? player->FirstName : std::u16string(), "rect_name");
     int score = pair.second;
     if (isUser && moveCountdown >= 0.0f)
         score += int(float(userLevelScore - pair.second) * std::min(t, 1.0f));
@@ -220,7 +222,7 @@ void OutscoreScene::DrawOverlay() {
         }
         int i = 0;
         while (i < count && ranking[size_t(i)].second >= userLevelScore) ++i;
-        Player* user = UserRecord();
+        const std::string user = UserRecordId();
         if (w < count) DrawPlayerRow(i + 1, ranking[size_t(w)], anchor1, true, 1.0f);
         if (i < count && ranking[size_t(i)].first != user)
             DrawPlayerRow(i + 2, ranking[size_t(i)], anchor2, false, 1.0f);

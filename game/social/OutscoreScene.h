@@ -43,7 +43,9 @@ public:
     void BuildRanking();
     void CollectPassedFriends(std::vector<std::string>& ids);
     void BuildPath();
-    void DrawPlayerRow(int rank, const std::pair<Player*, int>& pair, PointF position, bool isUser, float t);
+    // A friend's (or the user's) id and score: ids, since a login merge frees the offline record.
+    using RankingEntry = std::pair<std::string, int>;
+    void DrawPlayerRow(int rank, const RankingEntry& pair, PointF position, bool isUser, float t);
 
     Button* closeButton = nullptr;
     // Nothing sets it: the user's own row always starts at 0.
@@ -60,7 +62,7 @@ public:
     float moveCountdown = -1.0f;
     float effectCountdown = -1.0f;
     int fireworksCount = 0;
-    std::vector<std::pair<Player*, int>> ranking;
+    std::vector<RankingEntry> ranking;
     // The outscore message of the last resume, empty when no friend could be pushed; sent nowhere.
     std::string pushText;
 };

@@ -157,9 +157,11 @@ void GameRequestControl::Update() {
 }
 
 bool GameRequestControl::OnMouseDown(float x, float y) {
+    // Rows scrolled out of the list (under the header, say) are not shown, so not pressed.
+    const bool inList = Inside(ListRect(), x, y);
     for (auto& row : Rows) {
         for (Button* button : {row->CloseButton.get(), row->ActionButton.get()})
-            if (button && button->visible && button->OnMouseDown(x, y)) return false;
+            if (inList && button && button->visible && button->OnMouseDown(x, y)) return false;
     }
     LastPointer = PointF(x, y);
     Dragging = Inside(ListRect(), x, y);
@@ -181,6 +183,10 @@ bool GameRequestControl::OnMouseMove(float x, float y) {
 }
 
 bool GameRequestControl::OnMouseUp(float x, float y) {
+    if (!Inside(ListRect(), x, y)) {
+        CancelPress();
+        return false;
+    }
     for (size_t i = 0; i < Rows.size(); ++i) {
         if (!Rows[i]->OnTap(x, y)) continue;
         ReportAction();
@@ -194,6 +200,15 @@ bool GameRequestControl::OnMouseUp(float x, float y) {
     Dragging = false;
     Moved = false;
     return false;
+}
+
+void GameRequestControl::CancelPress() {
+    for (auto& row : Rows) {
+        for (Button* button : {row->CloseButton.get(), row->ActionButton.get()})
+            if (button) button->CancelPress();
+    }
+    Dragging = false;
+    Moved = false;
 }
 
 bool GameRequestControl::AnyRowSendable() const {

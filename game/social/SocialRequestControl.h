@@ -59,7 +59,10 @@ public:
     void Update() override;
     bool OnMouseDown(float x, float y) override;
     bool OnMouseMove(float x, float y) override;
+    // Only inside ListRect(): a row scrolled out of the list cannot be pressed or tapped.
     bool OnMouseUp(float x, float y) override;
+    // Another element took the release: no row button press survives it.
+    void CancelPress() override;
 
     void BuildRows();
     void ClampScroll();

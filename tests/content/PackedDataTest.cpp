@@ -307,6 +307,10 @@ TEST_F(PackedDataTest, StringTablesHoldTheSourceTexts) {
     EXPECT_NE(Localize("shoprequest").find(u"store"), std::u16string::npos);
     EXPECT_EQ(Localize("shoprequest").find(u"friend"), std::u16string::npos);
     EXPECT_EQ(Localize("booster_mega_name"), u"Mega booster");
+    // The outscore message gets the user's name and the level number, in that order.
+    const std::u16string outscore = Localize("notification_outscore");
+    EXPECT_LT(outscore.find(u"%s"), outscore.find(u"level %i"));
+    EXPECT_EQ(outscore.find(u"friends"), std::u16string::npos);
     ClearStrings();
 }
 
@@ -358,6 +362,20 @@ TEST_F(PackedDataTest, CursorReadsInEverySize) {
         EXPECT_LT(picture.hotY, side / 4);
     }
     FileSystemInstance.Release("cursor.cur");
+}
+
+}  // namespace
+
+namespace {
+
+// Friends' pictures are stored and looked up as "avatar_" + id + ".jpg": no game picture may
+// carry such a name, or a friend's id would show it.
+TEST_F(PackedDataTest, NoDataPictureTakesAFriendsPictureName) {
+    for (const FileEntry* entry : FileSystemInstance.GetFiles()) {
+        const std::string name = ToLower(entry->GetName());
+        const bool friendName = name.rfind("avatar_", 0) == 0 && GetFileExtension(name) == "jpg";
+        EXPECT_FALSE(friendName) << name;
+    }
 }
 
 }  // namespace

@@ -79,6 +79,22 @@ TEST_F(FacadeTest, CheckNetworkShowsTheBoxOnceAndAnswersFalse) {
     EXPECT_EQ(Calls, Log{"box nonetwork_title / nonetwork_message"});
 }
 
+// The seam tests use to reach the network-bound paths: its answer, and no box.
+TEST_F(FacadeTest, ANetworkCheckHandlerAnswersInsteadOfTheBox) {
+    const struct {
+        NetworkCheckHandler handler;
+        bool answer;
+        size_t boxes;
+    } cases[] = {{[] { return true; }, true, 0}, {[] { return false; }, false, 0}, {nullptr, false, 1}};
+    for (const auto& c : cases) {
+        Calls.clear();
+        SetNetworkCheckHandler(c.handler);
+        EXPECT_EQ(CheckNetwork(), c.answer);
+        EXPECT_EQ(Calls.size(), c.boxes);
+    }
+    SetNetworkCheckHandler(nullptr);
+}
+
 TEST_F(FacadeTest, SendRequestJoinsTheIdsWithoutSpaces) {
     Facebook facebook;
     facebook.SendRequest({"11", "22", "33"}, "t", "m", "d");

@@ -2,9 +2,15 @@
 
 #include <memory>
 
+#include <algorithm>
+
 #include "engine/graphics/Font.h"
+#include "engine/services/Services.h"
+#include "engine/services/WarningBox.h"
+#include "game/dialogs/LevelEndScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
 #include "tests/game/dialogs/DialogTestSupport.h"
+#include "tests/game/social/FakeServices.h"
 
 namespace {
 
@@ -64,6 +70,43 @@ TEST_F(DialogTest, BackOperationsAlwaysReportHandled) {
     EXPECT_EQ(PendingScene, &map);
     BaseScene orphan;
     EXPECT_TRUE(BackToParent(orphan));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> TextEvents;
+
+// The social buttons of the level end and of booster selection log in once the network check
+// passes, as the energy refill's does; without the network nothing is asked.
+TEST_F(DialogTest, SocialButtonsLogInAfterTheNetworkCheck) {
+    FakeSocialService service;
+    ActiveSocialService = &service;
+    DialogHookTable.analyticsTextEvent = [](int type, const std::string&, const std::string&) {
+        TextEvents.push_back(type);
+    };
+    BaseScene* scenes[] = {&LevelEndSceneInstance, &SelectBoosterSceneInstance};
+    const struct {
+        bool network;
+        size_t logins;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (BaseScene* scene : scenes) {
+        for (const auto& c : cases) {
+            service.calls.clear();
+            TextEvents.clear();
+            SetNetworkCheckHandler(c.network ? [] { return true; } : [] { return false; });
+            StartScene(*scene);
+            Button* social = Button::Create(PointF(100, 100), PointF(50, 50), nullptr, nullptr);
+            scene->socialButton = social;
+            Click(*scene, social);
+            EXPECT_EQ(std::count(service.calls.begin(), service.calls.end(), "Login"), long(c.logins));
+            EXPECT_EQ(TextEvents, c.network ? std::vector<int>{32} : std::vector<int>{});
+            scene->Suspend();
+        }
+    }
+    SetNetworkCheckHandler(nullptr);
+    ActiveSocialService = nullptr;
 }
 
 }  // namespace

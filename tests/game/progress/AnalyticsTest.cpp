@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "engine/services/Store.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace {
@@ -104,6 +105,42 @@ TEST_F(AnalyticsTest, AchievementEventThenItsLevelEvent) {
     ASSERT_EQ(sink.events.size(), 2u);
     EXPECT_EQ(sink.events[0], std::make_tuple(30, 12, 150));
     EXPECT_EQ(sink.events[1], std::make_tuple(31, 8, 150));
+}
+
+}  // namespace
+
+namespace {
+
+struct TextRecordingSink : AnalyticsSink {
+    std::vector<std::tuple<int, std::string, std::string>> texts;
+    void Init() override {}
+    void ListEvent(int, const std::vector<int32_t>&) override {}
+    void Event(int, int32_t, int32_t) override {}
+    void TextEvent(int type, const std::string& first, const std::string& second) override {
+        texts.emplace_back(type, first, second);
+    }
+};
+
+// The tracked purchase carries the shop item once and its entry's title and price, whether the
+// entry was filled by the store or only created by the tracking.
+TEST_F(AnalyticsTest, AStorePurchaseCarriesTheItemTitleAndPrice) {
+    TextRecordingSink texts;
+    AnalyticsSinks.push_back(&texts);
+    Store::SetPurchaseTracker(Analytics::StorePurchase);
+    Store::ProductInfoMap.clear();
+    Store::ProductInfoMap["gold_small"] = {"gold_small", "Handful of gold", "0.99"};
+    const struct {
+        const char* item;
+        const char* second;
+    } cases[] = {{"gold_small", "Handful of gold|0.99"}, {"gold_big", "|"}};
+    for (const auto& c : cases) {
+        texts.texts.clear();
+        Store::TrackPurchase(c.item);
+        ASSERT_EQ(texts.texts.size(), 1u) << c.item;
+        EXPECT_EQ(texts.texts[0], std::make_tuple(6, std::string(c.item), std::string(c.second)));
+    }
+    Store::SetPurchaseTracker(nullptr);
+    Store::ProductInfoMap.clear();
 }
 
 }  // namespace

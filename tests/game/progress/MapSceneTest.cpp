@@ -160,6 +160,41 @@ TEST_F(MapSceneTest, StartsScrolledToTheUsersFloor) {
     EXPECT_FLOAT_EQ(scene.scroll, 300.0f + 1464.0f + 600.0f);
 }
 
+// With progress in "settings.txt" but no usable level for the user (no "players.txt", or one
+// naming a level no pack has), the map takes the furthest open level; once every pack is
+// finished it opens at the roof, where the avatar stands.
+TEST_F(MapSceneTest, AnUnknownUserLevelFallsBackToTheProgress) {
+    static std::string recorded;
+    MapSceneHookTable.installedPlayers = [](std::vector<MapPlayer>& out) {
+        out = {MapPlayer{"friend", "level0101.lvl", nullptr}, MapPlayer{OfflinePlayerId, recorded, nullptr}};
+    };
+    const struct {
+        const char* what;
+        const char* recorded;
+        std::vector<int> lastPack;
+        float scroll;
+        const char* level;
+    } cases[] = {
+        {"no record", "", {1, 1}, 3564.0f, "level0302.lvl"},
+        {"a level no pack has", "level0909.lvl", {1, 0}, 3564.0f, "level0301.lvl"},
+        {"every pack finished", "", {2, 3}, 4444.0f, "level0401.lvl"},
+        {"recorded as finished", "level0401.lvl", {2, 3}, 4444.0f, "level0401.lvl"},
+        {"recorded", "level0203.lvl", {1, 1}, 300.0f + 1464.0f + 600.0f, "level0203.lvl"},
+    };
+    for (const auto& c : cases) {
+        recorded = c.recorded;
+        FindLevelPackProgress("level03")->Progress = c.lastPack;
+        scene.ScrollTo(0.0f);
+        scene.ScrollToUserFloor();
+        EXPECT_FLOAT_EQ(scene.scroll, c.scroll) << c.what;
+        std::vector<MapPlayer> players;
+        scene.GetPlayers(players);
+        ASSERT_EQ(players.size(), 2u);
+        EXPECT_EQ(players[1].CurrentLevel, c.level) << c.what;
+        EXPECT_EQ(players[0].CurrentLevel, "level0101.lvl") << c.what;
+    }
+}
+
 TEST_F(MapSceneTest, DoorHitsPickFloorAndLevel) {
     struct Case {
         float scroll, x, y;

@@ -37,12 +37,37 @@ TEST_F(GameFacebookTest, OnlyJpegPicturesOfPlainIdsAreStored) {
     GameFacebookInstance.OnPicture("78", png, sizeof png);
     GameFacebookInstance.OnPicture("../79", jpeg, sizeof jpeg);
     GameFacebookInstance.OnPicture("80", jpeg, 1);
-    EXPECT_EQ(save.Read("77.jpg"), std::string(reinterpret_cast<const char*>(jpeg), sizeof jpeg));
-    EXPECT_EQ(FileSystemInstance.Find("78.jpg"), nullptr);
-    EXPECT_EQ(FileSystemInstance.Find("79.jpg"), nullptr);
-    EXPECT_EQ(FileSystemInstance.Find("80.jpg"), nullptr);
-    EXPECT_NE(FindTexture("77.jpg"), nullptr);
-    EXPECT_EQ(FindTexture("78.jpg"), nullptr);
+    EXPECT_EQ(save.Read("avatar_77.jpg"), std::string(reinterpret_cast<const char*>(jpeg), sizeof jpeg));
+    EXPECT_EQ(FileSystemInstance.Find("avatar_78.jpg"), nullptr);
+    EXPECT_EQ(FileSystemInstance.Find("avatar_79.jpg"), nullptr);
+    EXPECT_EQ(FileSystemInstance.Find("avatar_80.jpg"), nullptr);
+    EXPECT_NE(FindTexture("avatar_77.jpg"), nullptr);
+    EXPECT_EQ(FindTexture("avatar_78.jpg"), nullptr);
+}
+
+// Friends' pictures live under names of their own: a friend whose id names one of the game's
+// pictures cannot replace it, and no lookup shows a data picture for a friend.
+TEST_F(GameFacebookTest, APictureNeverTakesTheNameOfAGamePicture) {
+    const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3};
+    const struct {
+        const char* id;
+        const char* stored;
+    } cases[] = {{"back0", "avatar_back0.jpg"},
+                 {"titlescreen", "avatar_titlescreen.jpg"},
+                 {"splash2", "avatar_splash2.jpg"},
+                 {"1234", "avatar_1234.jpg"},
+                 {"a/b", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FriendPictureName(c.id), c.stored) << c.id;
+        // A game picture of the id's name is never a friend's picture.
+        GetOrCreateTexture(std::string(c.id) + ".jpg");
+        EXPECT_EQ(FindTexture(FriendPictureName(c.id)), nullptr) << c.id;
+        GameFacebookInstance.OnPicture(c.id, jpeg, sizeof jpeg);
+        EXPECT_EQ(FileSystemInstance.Find(std::string(c.id) + ".jpg"), nullptr) << c.id;
+        if (*c.stored) {
+            EXPECT_NE(FileSystemInstance.Find(c.stored), nullptr) << c.id;
+        }
+    }
 }
 
 TEST_F(GameFacebookTest, RequestSentCountsItsType) {

@@ -82,4 +82,27 @@ TEST_F(MessagesSceneTest, NewReceivedRequestsShowAtOnceOnTheReceivedTab) {
     EXPECT_EQ(scene.control->Rows.size(), 2u);
 }
 
+// A friend without a picture is asked for one once while the game runs, not every frame its
+// row is drawn.
+TEST_F(MessagesSceneTest, APictureIsAskedForOncePerFriend) {
+    AddFriend("a", true);
+    AddFriend("b", true);
+    AddAskRowsForFriends();
+    scene.ListMode = RequestListMode::AskFriends;
+    scene.Resume();
+    ASSERT_NE(scene.control, nullptr);
+    ASSERT_EQ(scene.control->Rows.size(), 2u);
+    GUIControl item;
+    item.Name = "mount_item";
+    item.rect = RectF(0, 0, 100, 20);
+    scene.layout.controls.push_back(item);
+    for (int frame = 0; frame < 5; ++frame)
+        for (const auto& row : scene.control->Rows) scene.DrawRow(*row);
+    const std::vector<std::string> expected = {"FetchPicture a 200", "FetchPicture b 200"};
+    std::vector<std::string> fetched;
+    for (const std::string& call : service.calls)
+        if (call.rfind("FetchPicture", 0) == 0) fetched.push_back(call);
+    EXPECT_EQ(fetched, expected);
+}
+
 }  // namespace

@@ -41,7 +41,7 @@ protected:
     }
     std::vector<std::string> RankingIds() const {
         std::vector<std::string> ids;
-        for (const auto& pair : scene.ranking) ids.push_back(pair.first->Id);
+        for (const auto& pair : scene.ranking) ids.push_back(pair.first);
         return ids;
     }
 
@@ -103,6 +103,41 @@ TEST_F(OutscoreSceneTest, CountdownsPlayTheShineThenFireworksInTurn) {
     for (int i = 0; i < 63; ++i) scene.Update();
     EXPECT_EQ(scene.fireworksCount, 1);
     EXPECT_EQ(scene.effectCountdown, 2000.0f);
+}
+
+// After the move the countdown goes on falling, so the mount turns by 0.01 degree per ms.
+TEST_F(OutscoreSceneTest, TheMountTurnsAfterTheMove) {
+    const struct {
+        float start;
+        int frames;
+        float after;
+    } cases[] = {{10.0f, 1, -6.0f}, {10.0f, 11, -166.0f}, {-100.0f, 10, -260.0f}, {-35990.0f, 1, -6.0f}};
+    FrameTimeMs = 16.0f;
+    for (const auto& c : cases) {
+        scene.moveCountdown = c.start;
+        for (int i = 0; i < c.frames; ++i) scene.Update();
+        EXPECT_FLOAT_EQ(scene.moveCountdown, c.after) << c.start << " " << c.frames;
+    }
+}
+
+// A login during the scene merges the offline record into the user and frees it: the ranking
+// holds ids, so drawing finds no record where a pointer would have been freed.
+TEST_F(OutscoreSceneTest, TheRankingSurvivesALoginMerge) {
+    FriendScore("a", 1000);
+    LevelInstance.Score = 4000;
+    scene.Resume();
+    GUIControl mount;
+    mount.Name = "avatar_mount";
+    mount.rect = RectF(0, 0, 100, 100);
+    scene.layout.controls.push_back(mount);
+    ASSERT_EQ(RankingIds(), (std::vector<std::string>{"a", "OfflinePlayerId"}));
+    ParseUserJson(R"({"id": "5005", "first_name": "Kim"})");
+    ASSERT_EQ(FindFriend(OfflinePlayerId), nullptr);
+    for (float countdown : {1200.0f, -50.0f}) {
+        scene.moveCountdown = countdown;
+        scene.DrawOverlay();
+    }
+    EXPECT_EQ(RankingIds(), (std::vector<std::string>{"a", "OfflinePlayerId"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/services/WarningBox.h"
 #include "engine/ui/Button.h"
 #include "game/match/GameTextures.h"
+#include "game/progress/Analytics.h"
 #include "tests/game/social/FakeServices.h"
 #include "tests/game/social/SocialFixture.h"
 
@@ -13,6 +14,14 @@ int WarningBoxes = 0;
 void CountBox(const std::u16string&, const std::u16string&) {
     ++WarningBoxes;
 }
+
+struct TextEventSink : AnalyticsSink {
+    std::vector<int> texts;
+    void Init() override {}
+    void ListEvent(int, const std::vector<int32_t>&) override {}
+    void Event(int, int32_t, int32_t) override {}
+    void TextEvent(int type, const std::string&, const std::string&) override { texts.push_back(type); }
+};
 
 class SocialRequestControlTest : public SocialTest {
 protected:
@@ -26,9 +35,31 @@ protected:
     }
     void TearDown() override {
         SetWarningBoxHandler(nullptr);
+        SetNetworkCheckHandler(nullptr);
         ActiveSocialService = nullptr;
+        AnalyticsSinks.clear();
         SocialTest::TearDown();
     }
+    // The network check passes, so the paths behind it run.
+    void WithNetwork() {
+        SetNetworkCheckHandler([] { return true; });
+        ActiveSocialService = &service;
+        AnalyticsSinks.assign(1, &sink);
+        AnalyticsInitialized = true;
+    }
+    static void ReceiveEnergy(int count) {
+        for (int i = 0; i < count; ++i)
+            ParseRequestsJson(
+                R"({"data": [{"id": "r)" + std::to_string(i) +
+                R"(", "from": {"id": "a"}, "to": {"id": "OfflinePlayerId"}, "data": "sendenergy"}]})");
+    }
+    void Tap(float x, float y) {
+        control.OnMouseDown(x, y);
+        control.OnMouseUp(x, y);
+    }
+
+    FakeSocialService service;
+    TextEventSink sink;
     static std::vector<std::string> RowFriends(const GameRequestControl& control) {
         std::vector<std::string> ids;
         for (const auto& row : control.Rows)
@@ -106,7 +137,6 @@ TEST_F(SocialRequestControlTest, TappingWithoutNetworkShowsTheBoxAndKeepsTheRow)
 }
 
 TEST_F(SocialRequestControlTest, RefusedAskRowsAreGreyAndSkippedBySendAll) {
-    FakeSocialService service;
     ActiveSocialService = &service;
     AddFriend("a", true)->StartRequestTimer(1);
     AddFriend("b", true);
@@ -134,6 +164,104 @@ TEST_F(SocialRequestControlTest, RefusedAskRowsAreGreyAndSkippedBySendAll) {
     EXPECT_FALSE(control.AnyRowSendable());
     control.SendAll();
     EXPECT_EQ(service.calls.size(), 1u);
+}
+
+// A row scrolled out of the list (under the header) is not shown, so a tap there accepts
+// nothing; a row inside the list is accepted and, being received, leaves the list.
+TEST_F(SocialRequestControlTest, OnlyRowsInsideTheListTakeTaps) {
+    WithNetwork();
+    AddFriend("a", true);
+    ReceiveEnergy(8);
+    control.BuildRows();
+    control.ScrollOffset = -60.0f;
+    control.Update();
+    const struct {
+        const char* what;
+        float x, y;
+        bool accepted;
+    } cases[] = {{"row 0, scrolled out above", 90, -50, false},
+                 {"row 2, scrolled out above", 90, -10, false},
+                 {"row 3, first inside", 90, 10, true},
+                 {"beside the list", 150, 10, false}};
+    for (const auto& c : cases) {
+        const int energy = GetMoney(ResourceKind::Energy);
+        const size_t rows = control.Rows.size();
+        Tap(c.x, c.y);
+        control.Update();
+        EXPECT_EQ(GetMoney(ResourceKind::Energy), energy + (c.accepted ? 1 : 0)) << c.what;
+        EXPECT_EQ(control.Rows.size(), rows - (c.accepted ? 1 : 0)) << c.what;
+    }
+}
+
+// A release another element took ends the row buttons' presses: a later release on the row does
+// not complete the old press.
+TEST_F(SocialRequestControlTest, APressAnotherElementTookIsForgotten) {
+    WithNetwork();
+    AddFriend("a", true);
+    ReceiveEnergy(1);
+    control.BuildRows();
+    control.Update();
+    const int energy = GetMoney(ResourceKind::Energy);
+    control.OnMouseDown(90, 10);
+    EXPECT_TRUE(control.Rows[0]->ActionButton->pressed);
+    control.CancelPress();
+    EXPECT_FALSE(control.Rows[0]->ActionButton->pressed);
+    EXPECT_FALSE(control.Rows[0]->ActionButton->highlighted);
+    control.OnMouseUp(90, 10);
+    EXPECT_EQ(GetMoney(ResourceKind::Energy), energy);
+    EXPECT_EQ(control.Rows.size(), 1u);
+}
+
+// With the network check passing: each tab's action, its analytics event (35 received, 34 ask,
+// 36 invite), the removal of a used received row, and ask-all.
+TEST_F(SocialRequestControlTest, TheNetworkBoundPathsOfEachTab) {
+    WithNetwork();
+    AddFriend("a", true);
+    AddFriend("b", true);
+    AddFriend("inv", false);
+    ReceiveEnergy(1);
+    AddAskRowsForFriends();
+    const struct {
+        int mode;
+        size_t rowsBefore, rowsAfter;
+        int event;
+        const char* call;
+    } cases[] = {
+        {RequestListMode::Received, 1, 0, 35, "DeleteRequest r0"},
+        {RequestListMode::AskFriends, 2, 2, 34, "SendRequest a|"},
+        {RequestListMode::InviteFriends, 1, 1, 36, "SendRequest inv|"},
+    };
+    for (const auto& c : cases) {
+        service.calls.clear();
+        sink.texts.clear();
+        control.Mode = c.mode;
+        control.BuildRows();
+        control.Update();
+        ASSERT_EQ(control.Rows.size(), c.rowsBefore) << c.mode;
+        const float top = control.ListRect().y1;
+        const int energy = GetMoney(ResourceKind::Energy);
+        Tap(90, top + 10);
+        EXPECT_EQ(control.Rows.size(), c.rowsAfter) << c.mode;
+        EXPECT_EQ(sink.texts, std::vector<int>{c.event}) << c.mode;
+        const std::string call = c.call;
+        EXPECT_TRUE(std::any_of(service.calls.begin(), service.calls.end(), [&call](const std::string& made) {
+            return made.rfind(call, 0) == 0;
+        })) << c.mode;
+        EXPECT_EQ(GetMoney(ResourceKind::Energy), energy + (c.mode == RequestListMode::Received ? 1 : 0));
+    }
+    EXPECT_EQ(std::count_if(SocialRequests.begin(), SocialRequests.end(),
+                            [](const auto& r) { return r->IsReceived(); }),
+              0);
+    // Ask-all: everyone who may be asked now, one request, event 34.
+    FindFriend("a")->GameRequestTimers.clear();
+    service.calls.clear();
+    sink.texts.clear();
+    control.Mode = RequestListMode::AskFriends;
+    control.BuildRows();
+    control.SendAll();
+    ASSERT_EQ(service.calls.size(), 1u);
+    EXPECT_EQ(service.calls[0].substr(0, 16), "SendRequest a,b|");
+    EXPECT_EQ(sink.texts, std::vector<int>{34});
 }
 
 }  // namespace
