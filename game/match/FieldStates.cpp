@@ -385,7 +385,7 @@ void Field::EndLevelBonusStep() {
         PlaceBonuses(0.0f, counts);
         return;
     }
-    level.Score += Gameplay.EndLevelBonusScoreStep;
+    level.Score = ClampedScoreSum(level.Score, Gameplay.EndLevelBonusScoreStep);
     level.LastChainScore = Gameplay.EndLevelBonusScoreStep;
     int row = 2 + Rand() % 4;
     int col = 1 + Rand() % 6;

@@ -1,6 +1,7 @@
 #include "game/match/Level.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -40,6 +41,11 @@ int At(const std::vector<int>& list, size_t i) {
 }
 
 }  // namespace
+
+int ClampedScoreSum(int a, long long b) {
+    long long sum = static_cast<long long>(a) + std::min(std::max(b, -(1LL << 40)), 1LL << 40);
+    return static_cast<int>(std::min<long long>(std::max<long long>(sum, INT_MIN), INT_MAX));
+}
 
 int ChainScore(int chainLength, int removed) {
     long long tile = Gameplay.ScorePerTile.ValueOr(519);
@@ -153,7 +159,7 @@ void Level::ResetPlayState() {
 void Level::AddChainScore(int chainLength, int removed) {
     int tierBefore = Stars();
     LastChainScore = ChainScore(chainLength, removed);
-    Score += LastChainScore;
+    Score = ClampedScoreSum(Score, LastChainScore);
     int tierAfter = Stars();
     FieldHooks& hooks = GetFieldHooks();
     if (tierAfter > tierBefore) {

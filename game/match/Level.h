@@ -98,4 +98,6 @@ bool LoadLevel(const std::string& fileName);
 // The same from a text already read (plain or descrambled).
 bool LoadLevelFromText(const std::string& fileName, const std::string& text);
 // The chain score, in single precision as the scores were tuned.
+// a + b held inside the int range: gameplay values far out of range saturate the score.
+int ClampedScoreSum(int a, long long b);
 int ChainScore(int chainLength, int removed);

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr size_t MaxColours = 9;
+
 const char* const LevelTag = "<Level>";
 
 // The first block when it is a level record.
@@ -61,6 +63,12 @@ void Level::ReadKeys(const DescFile& record) {
     record.GetString("SetName", SetName);
     record.GetStringList("Subset", Subset);
     record.GetIntList("Random", RandomWeights);
+    // Chip kinds are the colour digits 1 to 9; further colours have no kind to draw them.
+    if (Subset.size() > MaxColours) {
+        DebugLog("level: \"Subset\" lists %zu colours; the first %zu are used\n", Subset.size(), MaxColours);
+        Subset.resize(MaxColours);
+    }
+    if (RandomWeights.size() > MaxColours) RandomWeights.resize(MaxColours);
     record.GetIntList("ChipsToCut", ChipsToCut);
     record.GetIntList("BonusesToCut", BonusesToCut);
     ReadBool(record, "SeparateLightningBonusesToCut", SeparateLightningBonusesToCut);

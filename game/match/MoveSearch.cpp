@@ -217,7 +217,9 @@ void Field::EvaluateChains() {
             for (const CellPos& pos : candidate.cells)
                 if (const FieldCell* cell = CellAt(pos))
                     if (!cell->IsHole() && cell->TileLayers > 0) layered += 5000;
-        candidate.value = ChainScore(length, length) - length * perTile + layered;
+        long long value =
+            static_cast<long long>(ChainScore(length, length)) - static_cast<long long>(length) * perTile;
+        candidate.value = ClampedScoreSum(layered, value);
     }
     // Valuing marks each candidate for preview and clears the selection after it.
     if (!Candidates.empty()) ClearSelection();

@@ -383,11 +383,14 @@ void MapScene::StartAvatarMove() {
     moveEnd.y += scrollPerMove;
 }
 
+// A pack reads at most MaxPackLevels levels, so a broken count cannot ask for billions of names.
 void BuildLevelModeIconNames() {
-    ModeIconNames.assign(static_cast<size_t>(std::max(TotalLevelCount(), 0)) + 1, std::string());
+    size_t bound = LevelPacks.size() * static_cast<size_t>(MaxPackLevels);
+    size_t total = std::min(static_cast<size_t>(std::max(TotalLevelCount(), 0)), bound);
+    ModeIconNames.assign(total + 1, std::string());
     for (const auto& pack : LevelPacks) {
         if (!pack) continue;
-        for (int n = 1; n <= pack->LevelsNum; ++n) {
+        for (int n = 1; n <= std::min(pack->LevelsNum, MaxPackLevels); ++n) {
             Level level;
             level.ReadModeFromFile(pack->LevelPath(n));
             size_t g = static_cast<size_t>(GlobalLevelNumber(pack.get(), n - 1));

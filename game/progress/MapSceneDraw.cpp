@@ -167,7 +167,7 @@ void MapScene::DrawStarCounter(const LevelPack& pack, PointF offset) {
         DrawTextureSprite(star->GetTexture(), rect.GetCenter(), Size(rect));
     Font* font = GetFont(0);
     if (!font || font->lineHeight <= 0.0f || !ControlRect("rect_floor_star_count", offset, rect)) return;
-    std::string text = std::to_string(CountPackStars(pack.Name)) + "/" + std::to_string(3 * pack.LevelsNum);
+    std::string text = std::to_string(CountPackStars(pack.Name)) + "/" + std::to_string(3LL * pack.LevelsNum);
     font->colour = WhiteColor;
     font->Draw(rect.GetHeight() / font->lineHeight, Widen(text), rect.GetCenter(), true, true, false);
 }

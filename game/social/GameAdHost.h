@@ -14,8 +14,10 @@ public:
     void ShowInterstitial() override;
     // The frame step: every provider, then the two timers' clocks.
     void Update(float frameTimeMs);
-    // GameScene::StartLevel; no lower bound.
-    void LowerInterstitialCooldown() { --InterstitialCooldownLevels; }
+    // GameScene::StartLevel; a count at 0 or below already lets the interstitial through.
+    void LowerInterstitialCooldown() {
+        if (InterstitialCooldownLevels > 0) --InterstitialCooldownLevels;
+    }
 };
 
 extern GameAdHost GameAdHostInstance;

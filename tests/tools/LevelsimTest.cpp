@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -103,7 +104,7 @@ TEST_F(Levelsim, NoRunsPrintsTheHeaderOnly) {
     EXPECT_NE(result.err.find("runs 0 moves 0 "), std::string::npos);
 }
 
-TEST_F(Levelsim, BadArgumentsExitWithOneAndAReason) {
+TEST_F(Levelsim, BadArgumentsExitWithTwoAndOneLine) {
     const char* cases[] = {"",
                            "--hints 101 x.lvl",
                            "--step 0 x.lvl",
@@ -114,12 +115,47 @@ TEST_F(Levelsim, BadArgumentsExitWithOneAndAReason) {
                            "missing.lvl"};
     for (const char* arguments : cases) {
         SimResult result = Run(arguments);
-        EXPECT_EQ(result.status, 1) << arguments;
-        EXPECT_NE(result.err.find("levelsim: "), std::string::npos) << arguments;
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_EQ(result.err.rfind("levelsim: ", 0), 0u) << arguments;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_TRUE(result.out.empty()) << arguments;
     }
+}
+
+// A folder, a file without a level, and a level read the wrong way each get their own line.
+TEST_F(Levelsim, UnreadableLevelsExitWithTwoAndSayWhy) {
     dir.Write("notalevel.lvl", "<Pack>\n{\n}\n");
-    EXPECT_EQ(Run("--plain " + dir.File("notalevel.lvl")).status, 1);
+    dir.Write("folder/keep", "");
+    const struct {
+        std::string arguments;
+        const char* says;
+    } cases[] = {
+        {"--plain " + dir.File("notalevel.lvl"), "holds no <Level> record"},
+        {dir.File("folder"), "cannot read the level file"},
+        {"--plain " + dir.File("folder"), "cannot read the level file"},
+        {dir.File("plain.lvl"), "is plain text; give --plain"},
+        {"--plain " + dir.File("scrambled.lvl"), "is scrambled; play it without --plain"},
+    };
+    for (const auto& c : cases) {
+        SimResult result = Run(Data() + c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_TRUE(result.out.empty()) << c.arguments;
+    }
+}
+
+// A timed level far longer than the ten hours a run may take: its row is printed, the status says
+// the run did not end.
+TEST_F(Levelsim, ARunThatDoesNotEndExitsWithThree) {
+    dir.Write("long.lvl",
+              "<Level>\n{\nMode = 0\nSubset = r, g, b\nRandom = 1, 1, 1\nFullTime = 80000\n"
+              "CompleteScore = 2000\nSilverScore = 4000\nGoldScore = 6000\nField = {\n"
+              "0 0 0 - - - - -\n0 0 0 - - - - -\n0 0 0 - - - - -\n}\n}\n");
+    SimResult result = Run(Data() + "--plain --step 66 " + dir.File("long.lvl"));
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(Lines(result.out), 2u);
+    EXPECT_NE(result.err.find("did not end within ten hours"), std::string::npos) << result.err;
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // levelsim: plays a level with the automatic player, headless, and prints the automatic test report.
 // Everything it plays is the game's own code; this file only reads options and files and keeps time.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
 #include "game/match/AutoPlayField.h"
 #include "game/match/AutoPlayRun.h"
@@ -31,13 +32,17 @@ struct Options {
 // A level that never ends would hold the tool for ever: ten hours of play is far past any level.
 constexpr double MaxRunMs = 10.0 * 3600.0 * 1000.0;
 
+// Exit status: bad arguments or an unreadable level, and a run that did not end.
+constexpr int ExitBadInput = 2;
+constexpr int ExitRunNotEnded = 3;
+
 const char* const Usage =
     "usage: levelsim [--data DIR] [--runs N] [--hints PCT] [--end-bonus] [--boosters 4,7] [--step MS] "
-    "[--plain] "
-    "LEVEL\n";
+    "[--plain] LEVEL";
 
+// One line, the reason first.
 bool Fail(const std::string& reason) {
-    std::fprintf(stderr, "levelsim: %s\n%s", reason.c_str(), Usage);
+    std::fprintf(stderr, "levelsim: %s (%s)\n", reason.c_str(), Usage);
     return false;
 }
 
@@ -105,12 +110,46 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-bool ReadLevelText(const Options& options, std::string& text) {
-    std::ifstream file(options.level, std::ios::binary);
+// Only a regular file: a folder opens, but reading it fails half-way.
+bool ReadLevelBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool HasLevelRecord(const std::string& text) {
+    DescFile document(text);
+    DescFile record;
+    std::string tag;
+    return document.NextBlock(tag, record) && tag == "<Level>";
+}
+
+// The level as the game reads it; false, with the one line that says why, when it cannot be played.
+bool ReadLevelText(const Options& options, std::string& text) {
+    std::vector<uint8_t> bytes;
+    if (!ReadLevelBytes(options.level, bytes)) {
+        std::fprintf(stderr, "levelsim: cannot read the level file %s\n", options.level.c_str());
+        return false;
+    }
     BytesToText(bytes.data(), bytes.size(), text, !options.plain);
-    return true;
+    if (HasLevelRecord(text)) return true;
+    std::string other;
+    BytesToText(bytes.data(), bytes.size(), other, options.plain);
+    if (!options.plain && HasLevelRecord(other))
+        std::fprintf(stderr, "levelsim: %s is plain text; give --plain to play it\n", options.level.c_str());
+    else if (options.plain && HasLevelRecord(other))
+        std::fprintf(stderr, "levelsim: %s is scrambled; play it without --plain\n", options.level.c_str());
+    else
+        std::fprintf(stderr, "levelsim: %s holds no <Level> record\n", options.level.c_str());
+    return false;
 }
 
 std::string BaseName(const std::string& path) {
@@ -119,7 +158,7 @@ std::string BaseName(const std::string& path) {
 }
 
 // One run from a fresh read of the level, as every test run loads its level again.
-bool PlayRun(const Options& options, const std::string& text, std::string& row, long& moves) {
+bool PlayRun(const Options& options, const std::string& text, std::string& row, long& moves, bool& ended) {
     if (!LoadLevelFromText(BaseName(options.level), text)) return false;
     AutoPlaySetup setup;
     setup.boosters = options.boosters;
@@ -132,7 +171,8 @@ bool PlayRun(const Options& options, const std::string& text, std::string& row, 
         StepAutoPlayFrame(step);
         elapsed += step;
     }
-    if (!IsAutoPlayDone()) std::fprintf(stderr, "levelsim: a run did not end within ten hours of play\n");
+    ended = IsAutoPlayDone();
+    if (!ended) std::fprintf(stderr, "levelsim: a run did not end within ten hours of play\n");
     row = AutoTestResultRow(LevelInstance.Session.Boosters);
     moves += LevelInstance.MovesUsed;
     EndAutoPlayLevel();
@@ -143,12 +183,9 @@ bool PlayRun(const Options& options, const std::string& text, std::string& row, 
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) return 1;
+    if (!ParseOptions(argc, argv, options)) return ExitBadInput;
     std::string text;
-    if (!ReadLevelText(options, text)) {
-        std::fprintf(stderr, "levelsim: cannot read %s\n", options.level.c_str());
-        return 1;
-    }
+    if (!ReadLevelText(options, text)) return ExitBadInput;
     FileSystemInstance.Init(options.data, "");
     GameplayParams::Load("gameplay.desc");
     LoadObstacleDescs("obstacles.desc");
@@ -156,13 +193,16 @@ int main(int argc, char** argv) {
 
     std::string report = AutoTestHeaderLine() + "\r\n";
     long moves = 0;
+    bool allEnded = true;
     auto start = std::chrono::steady_clock::now();
     for (int run = 0; run < options.runs; ++run) {
         std::string row;
-        if (!PlayRun(options, text, row, moves)) {
+        bool ended = true;
+        if (!PlayRun(options, text, row, moves, ended)) {
             std::fprintf(stderr, "levelsim: %s holds no <Level> record\n", options.level.c_str());
-            return 1;
+            return ExitBadInput;
         }
+        allEnded = allEnded && ended;
         report += row + "\r\n";
     }
     auto stop = std::chrono::steady_clock::now();
@@ -176,5 +216,5 @@ int main(int argc, char** argv) {
     double perSecond = us > 0.0 ? static_cast<double>(moves) * 1000000.0 / us : 0.0;
     std::fprintf(stderr, "runs %d moves %ld ms %ld moves/s %.0f\n", options.runs, moves, ms, perSecond);
     DestroyObstacleDescs();
-    return 0;
+    return allEnded ? 0 : ExitRunNotEnded;
 }

@@ -1,5 +1,6 @@
 // What a level file leaves behind for the next one, and the time limit with its added percentage.
 #include <algorithm>
+#include <climits>
 
 #include "tests/game/match/MatchTestSupport.h"
 
@@ -85,6 +86,46 @@ TEST_F(MatchTest, TheTimeLimitAddsItsPercentageOnlyWithAnIndex) {
         EXPECT_FLOAT_EQ(LevelInstance.TimeUsed, row.limit) << row.index;
         EXPECT_FALSE(LevelInstance.HasTimeOrMovesLeft());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Gameplay values far out of range saturate the score instead of overflowing it.
+TEST_F(MatchTest, ScoresSaturateAtTheTopOfTheRange) {
+    Gameplay.ScorePerTile = {{2000000000}, 0};
+    LevelInstance.Score = 2000000000;
+    LevelInstance.AddChainScore(3, 3);
+    EXPECT_EQ(LevelInstance.Score, INT_MAX);
+    LevelInstance.AddChainScore(3, 3);
+    EXPECT_EQ(LevelInstance.Score, INT_MAX);
+
+    Gameplay.EndLevelBonusScoreStep = INT_MAX;
+    LevelInstance.Score = 10;
+    LevelInstance.CompleteScore = 1;
+    LevelInstance.FullMoves = 5;
+    field->EndLevelBonusStep();
+    EXPECT_EQ(LevelInstance.Score, INT_MAX);
+}
+
+// The length times the tile score overflowed here (the sanitizers stop the test then).
+TEST_F(MatchTest, TheMoveSearchValuesChainsOfHugeTileScores) {
+    LevelInstance.Subset = {"r"};
+    for (int c = 0; c < 3; ++c) field->Cells[0][c].Kind = 0;
+    Gameplay.ScorePerTile = {{1500000000}, 0};
+    field->RecomputeMoves();
+    ASSERT_EQ(field->Candidates.size(), 1u);
+    EXPECT_LE(field->Candidates[0].value, INT_MAX);
+}
+
+TEST_F(MatchTest, ASubsetOfMoreThanNineColoursIsCutToNine) {
+    ASSERT_TRUE(LoadLevelFromText("many.lvl",
+                                  "<Level>\n{\nSubset = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12\n"
+                                  "Random = 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1\nFullMoves = 5\n}\n"));
+    EXPECT_EQ(LevelInstance.Subset.size(), 9u);
+    EXPECT_EQ(LevelInstance.Subset.back(), "9");
+    EXPECT_EQ(LevelInstance.RandomWeights.size(), 9u);
 }
 
 }  // namespace

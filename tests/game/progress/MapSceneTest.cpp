@@ -438,6 +438,15 @@ TEST_F(MapSceneTest, OpenDoorsShowTheirPictureAndEarnedStarsLockedDoorsNeither) 
     SetTexture(nullptr);
 }
 
+// A pack with a broken level count reads at most MaxPackLevels levels' modes.
+TEST_F(MapSceneTest, ModeIconsOfAnAbsurdLevelCountStayBounded) {
+    LevelPacks[1]->LevelsNum = 2000000000;
+    BuildLevelModeIconNames();
+    EXPECT_LE(ModeIconNames.size(), LevelPacks.size() * size_t(MaxPackLevels) + 1);
+    EXPECT_GT(ModeIconNames.size(), 6u);
+    ModeIconNames.clear();
+}
+
 TEST_F(MapSceneTest, ModeIconsNameEachLevelByItsGlobalNumber) {
     WriteData("level0101.lvl", "<Level>\n{\n   Mode = 2\n   FullMoves = 19\n}\n");
     WriteData("level0102.lvl", "<Level>\n{\n   Mode = 3\n   FullTime = 90\n}\n");

@@ -1,5 +1,7 @@
 #include "game/social/GameAdHost.h"
 
+#include <climits>
+
 #include "engine/core/DescFile.h"
 #include "engine/core/DescWriter.h"
 #include "tests/game/social/FakeServices.h"
@@ -66,6 +68,17 @@ TEST_F(GameAdHostTest, InterstitialRulesTable) {
         EXPECT_EQ(!log.empty(), c.shown) << c.later << " " << c.levelStarts;
         EXPECT_EQ(host.InterstitialCooldownLevels, c.shown ? 2 : 2 - c.levelStarts);
     }
+}
+
+// A saved count far below zero is not decremented past the bottom of the range.
+TEST_F(GameAdHostTest, TheCooldownStopsAtTheBottom) {
+    host.InterstitialCooldownLevels = INT_MIN;
+    host.LowerInterstitialCooldown();
+    EXPECT_EQ(host.InterstitialCooldownLevels, INT_MIN);
+    host.InterstitialCooldownLevels = 1;
+    host.LowerInterstitialCooldown();
+    host.LowerInterstitialCooldown();
+    EXPECT_EQ(host.InterstitialCooldownLevels, 0);
 }
 
 TEST_F(GameAdHostTest, TheFirstReadyProviderShows) {
