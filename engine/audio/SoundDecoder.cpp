@@ -74,7 +74,7 @@ public:
         const uint8_t* p = wav_.data + position_ * frameBytes_;
         size_t values = count * channels_;
         for (size_t i = 0; i < values; ++i) {
-            out[i] = wav_.bits == 16 ? int16_t(ReadLE16(p + 2 * i)) : int16_t((p[i] - 128) << 8);
+            out[i] = wav_.bits == 16 ? int16_t(ReadLE16(p + 2 * i)) : int16_t((p[i] - 128) * 256);
         }
         position_ += count;
         return int(count);

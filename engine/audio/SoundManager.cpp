@@ -25,11 +25,13 @@ struct PendingMusic {
     float delayMs = 0.0f;
 };
 
-float RunningTimeMs = 0.0f;
+// In double precision: a float stops advancing after 2^24 ms (4.7 hours of 1 ms frames), and the
+// repeat guard would then refuse every sound that played once.
+double RunningTimeMs = 0.0;
 std::map<std::string, int> Samples;
 std::map<std::string, int> Streams;
 std::vector<int> PlayingChannels;
-std::map<std::string, float> LastPlayTimes;
+std::map<std::string, double> LastPlayTimes;
 int WantedStream = -1;
 int CurrentStream = -1;
 std::vector<DelayedSound> DelayedSounds;
@@ -91,7 +93,7 @@ void InitSoundManager() {
     SoundEnabled = true;
     MusicEnabled = true;
     ActiveSoundHost = nullptr;
-    RunningTimeMs = 0.0f;
+    RunningTimeMs = 0.0;
     Samples.clear();
     Streams.clear();
     PlayingChannels.clear();
@@ -111,7 +113,7 @@ void InstallSoundHost(std::unique_ptr<SoundHostImpl> host) {
     ActiveSoundHost = host.release();
     ActiveSoundHost->Init();
     ActiveSoundHost->SetVolumes(100, 100, 100);
-    RunningTimeMs = 0.0f;
+    RunningTimeMs = 0.0;
 }
 
 void LoadSound(const std::string& name) {

@@ -4,6 +4,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/TileSize.h"
+#include "engine/platform/WindowProc.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "game/match/AutoPlayField.h"
@@ -70,6 +71,18 @@ void StartAutoTestScene::Init() {
         if (AutoTestStopRequested) break;
     }
     DebugLog("autotests: no case is left to run\n");
+    FinishSession();
+}
+
+// Staying here would leave a black window that never ends an unattended run.
+void StartAutoTestScene::FinishSession() {
+    BaseScene* map = GameSceneHookTable.mapScene;
+    if (QuitWhenDone || !map) {
+        QuitGame();
+        return;
+    }
+    AutoTestEnabled = false;
+    map->SwitchTo();
 }
 
 void StartAutoTestScene::Update() {

@@ -103,4 +103,5 @@ void ResetAutoTests() {
     AutoTestStopRequested = false;
     AutoTestEnabled = false;
     StartAutoTestSceneInstance.RunPrepared = false;
+    StartAutoTestSceneInstance.QuitWhenDone = true;
 }

@@ -59,6 +59,12 @@ public:
 
     // The level of the current case is loaded and waits for the run scene.
     bool RunPrepared = false;
+    // The loading steps open the tests in place of the title flow: such a session is for the tests
+    // alone and quits (status 0) after the last case; otherwise the game goes back to the map.
+    bool QuitWhenDone = true;
+
+private:
+    void FinishSession();
 };
 
 // One run: the game scene with an AutoPlayField choosing the chains, and nothing settled at its end.

@@ -59,6 +59,15 @@ TEST_F(SoundManagerTest, RepeatGuardAt0And50And80Ms) {
     EXPECT_EQ(host->played, (Names{"A.OGG", "A.OGG", "A.OGG"}));
 }
 
+// 2^24 ms in, a float clock no longer moved by 1 ms frames and the guard held for ever.
+TEST_F(SoundManagerTest, TheRepeatGuardStillOpensAfterHoursOfFrames) {
+    LoadSound("a.ogg");
+    UpdateSounds(16777216.0f);
+    EXPECT_GT(PlaySound("a.ogg"), 0);
+    for (int i = 0; i < 100; ++i) UpdateSounds(1.0f);
+    EXPECT_GT(PlaySound("a.ogg"), 0);
+}
+
 TEST_F(SoundManagerTest, RepeatGuardIsPerName) {
     LoadSound("a.ogg");
     LoadSound("b.ogg");

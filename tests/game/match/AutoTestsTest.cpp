@@ -14,6 +14,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TileSize.h"
 #include "engine/platform/Frame.h"
+#include "engine/platform/WindowProc.h"
 #include "engine/ui/BaseScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
@@ -136,6 +137,7 @@ protected:
         InstallSceneHooks();
         AutoTestHookTable.findPackIndex = FindPackIndex;
         Calls = &calls;
+        ClearQuitRequest();
     }
     void TearDown() override {
         GUIElementList::DeleteAll();
@@ -158,6 +160,7 @@ protected:
         ChipSprites::Free();
         GameTextures::UnloadPackStyle();
         Calls = nullptr;
+        ClearQuitRequest();
     }
 
     static std::string Scrambled(std::string text) {
@@ -262,6 +265,34 @@ TEST_F(AutoTestRuns, ReportsMatchWhatLevelsimPrintsForTheSameRuns) {
     EXPECT_EQ(alpha,
               Levelsim("--runs 2 --hints 24 --end-bonus --boosters 1,7 " + dir.File("data/alpha01.lvl")));
     EXPECT_EQ(beta, Levelsim("--runs 3 " + dir.File("data/beta02.lvl")));
+}
+
+// An unattended session ends: one for the tests alone quits, any other goes back to the map.
+TEST_F(AutoTestRuns, AfterTheLastCaseTheSessionQuitsOrReturnsToTheMap) {
+    Load(TwoCases);
+    Start();
+    ASSERT_TRUE(RunAll());
+    EXPECT_TRUE(QuitRequested());
+    ClearQuitRequest();
+
+    BaseScene map;
+    GameSceneHookTable.mapScene = &map;
+    ResetAutoTests();
+    Load("Enabled = 1\n<AutoTest>\n{\nPack = beta\nLevel = 2\nRuns = 1\n}\n");
+    StartAutoTestSceneInstance.QuitWhenDone = false;
+    CurrentScene = nullptr;
+    Start();
+    for (int frame = 0; frame < 200000 && PendingScene != &map; ++frame) {
+        PerformPendingSwitch();
+        CurrentScene->Update();
+        GUIElementList::Update();
+        UpdateGameEffects(StepMs);
+    }
+    EXPECT_EQ(PendingScene, &map);
+    EXPECT_FALSE(QuitRequested());
+    EXPECT_FALSE(AutoTestEnabled) << "the map plays as usual again";
+    PendingScene = nullptr;
+    GameSceneHookTable.mapScene = nullptr;
 }
 
 TEST_F(AutoTestRuns, ARunTakesItsEnergyAndSettlesNothing) {

@@ -111,6 +111,34 @@ TEST_F(Gravity, GravityOneSettlesToTheRightAndEntersFromTheLeft) {
     EXPECT_FLOAT_EQ(fresh.FallStart.y, fresh.Position.y);
 }
 
+TEST_F(Gravity, GravityUpSettlesUpwardsAndEntersFromBelow) {
+    Start(NumberedColumn());
+    field->Gravity = GravityDirection::Up;
+    Remove({3});
+    field->ApplyGravity(true);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(KindAt(r), r) << r;
+    for (int r = 3; r < 7; ++r) EXPECT_EQ(KindAt(r), r + 1) << r;
+    const FieldCell& fresh = field->Cells[7][0];
+    EXPECT_TRUE(fresh.IsColour());
+    EXPECT_FLOAT_EQ(fresh.FallStart.y - fresh.Position.y, TileSize);
+    EXPECT_FLOAT_EQ(fresh.FallStart.x, fresh.Position.x);
+    EXPECT_FLOAT_EQ(TilesAbove(3), -1.0f) << "the chip below rises one tile";
+}
+
+TEST_F(Gravity, GravityLeftSettlesToTheLeftAndEntersFromTheRight) {
+    Start({"1 2 3 4 5 6 7 8", "- - - - - - - -", "- - - - - - - -", "- - - - - - - -", "- - - - - - - -",
+           "- - - - - - - -", "- - - - - - - -", "- - - - - - - -"});
+    field->Gravity = GravityDirection::Left;
+    Remove({0}, 3);
+    field->ApplyGravity(true);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(KindAt(0, c), c) << c;
+    for (int c = 3; c < 7; ++c) EXPECT_EQ(KindAt(0, c), c + 1) << c;
+    const FieldCell& fresh = field->Cells[0][7];
+    EXPECT_TRUE(fresh.IsColour());
+    EXPECT_FLOAT_EQ(fresh.FallStart.x - fresh.Position.x, TileSize);
+    EXPECT_FLOAT_EQ(fresh.FallStart.y, fresh.Position.y);
+}
+
 TEST_F(Gravity, BonusesMoveWithTheirChipsAndNewChipsHaveNone) {
     Start(NumberedColumn({"", "", "", "4p"}));
     Remove({7});

@@ -502,6 +502,59 @@ TEST_F(Acceptance, LightningLinesDrawTheirJitterInOrder) {
     }
 }
 
+// Where the three bolts of each line start and end: half a tile (and half a border) past the line's
+// end cells; the anti-diagonal runs from its lower left to its upper right.
+class BoltHooks : public FieldHooks {
+public:
+    void AddLightningBolt(const PointF& start, const PointF& end, float, float, float, float, int) override {
+        bolts.emplace_back(start, end);
+    }
+    std::vector<std::pair<PointF, PointF>> bolts;
+};
+
+TEST_F(Acceptance, LightningLinesRunPastTheirEndCells) {
+    Start(ScoreKeys);
+    BoltHooks bolts;
+    SetFieldHooks(&bolts);
+    AssetScale = 2.0f;
+    const float e = 1.0f + TileSize * 0.5f;
+    struct Case {
+        int type;
+        CellPos from, to;  // the end cells, as start and end of the line
+        PointF startOffset, endOffset;
+    };
+    const Case cases[] = {
+        {LineFX::Row, CellPos(3, 0), CellPos(3, 7), PointF(-e, 0), PointF(e, 0)},
+        {LineFX::Column, CellPos(0, 5), CellPos(7, 5), PointF(0, -e), PointF(0, e)},
+        {LineFX::Diagonal, CellPos(0, 2), CellPos(5, 7), PointF(-e, -e), PointF(e, e)},
+        {LineFX::AntiDiagonal, CellPos(7, 1), CellPos(1, 7), PointF(-e, e), PointF(e, -e)},
+    };
+    for (const Case& c : cases) {
+        CellList cells;
+        if (c.type == LineFX::Row) field->CollectRow(3, cells);
+        if (c.type == LineFX::Column) field->CollectColumn(5, cells);
+        if (c.type == LineFX::Diagonal) field->CollectDiagonal(3, 5, cells);
+        if (c.type == LineFX::AntiDiagonal) field->CollectAntiDiagonal(3, 5, cells);
+        field->LineEffects = {LineFX{cells, CellPos(3, 5), c.type}};
+        bolts.bolts.clear();
+        field->SpawnLineFX();
+        ASSERT_EQ(bolts.bolts.size(), 3u) << c.type;
+        PointF a = field->CellAt(c.from)->Position, b = field->CellAt(c.to)->Position;
+        for (const auto& [start, end] : bolts.bolts) {
+            // Rows and columns jitter across the line only.
+            if (c.type != LineFX::Row) {
+                EXPECT_FLOAT_EQ(start.y, a.y + c.startOffset.y) << c.type;
+                EXPECT_FLOAT_EQ(end.y, b.y + c.endOffset.y) << c.type;
+            }
+            if (c.type != LineFX::Column) {
+                EXPECT_FLOAT_EQ(start.x, a.x + c.startOffset.x) << c.type;
+                EXPECT_FLOAT_EQ(end.x, b.x + c.endOffset.x) << c.type;
+            }
+        }
+    }
+    SetFieldHooks(&flightHooks);
+}
+
 // A "0" token draws its colour before a bonus draws the chip's clock phase.
 TEST_F(Acceptance, ARandomBonusChipDrawsItsColourFirst) {
     LevelInstance.Subset = {"r", "g", "b"};

@@ -217,6 +217,25 @@ TEST_F(MoveSearch, IsolatedCellsLeaveNoRoomForAChain) {
     EXPECT_TRUE(field->ShapeAllowsChain());
 }
 
+// A wildcard among four single chips that touch it only at its corners passes both checks, yet
+// no arrangement of these five cells ever holds a chain: the shuffle gives up after 1000 tries.
+TEST_F(MoveSearch, AShuffleThatCanNeverSucceedStopsAfterItsAttempts) {
+    auto rows = Holes();
+    rows[2] = "- - 1 - 2 - - -";
+    rows[3] = "- - - a - - - -";
+    rows[4] = "- - 3 - 4 - - -";
+    Start(rows);
+    SetRandState(5);
+    field->Shuffle(false);
+    EXPECT_FALSE(field->ShuffleHasTriple && field->ShuffleHasRoom);
+    EXPECT_TRUE(field->Candidates.empty());
+    EXPECT_EQ(field->ShuffleCount, 0);
+    uint32_t after = GetRandState();
+    SetRandState(5);
+    for (int i = 0; i < 1000 * 4; ++i) Rand();  // four draws order five cells
+    EXPECT_EQ(after, GetRandState());
+}
+
 TEST_F(MoveSearch, AShuffleRearrangesTheSameChipsUntilAChainExists) {
     auto rows = Holes();
     rows[0] = "1 2 1 2 1 2 - -";
