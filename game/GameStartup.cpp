@@ -3,6 +3,7 @@
 #include "engine/platform/Frame.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Store.h"
+#include "engine/ui/GUIControl.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/MenuHooks.h"
@@ -37,6 +38,10 @@ void SetWindowTitle(const std::u16string& title) {
     if (MainWindow) MainWindow->SetTitle(title);
 }
 
+Texture* FirstBackground() {
+    return GameTextures::Backgrounds.empty() ? nullptr : GameTextures::Backgrounds.front();
+}
+
 // The engine reaches the game only through these; later parts of the game add theirs here.
 // StartGame runs loading step 0 and makes the title screen current; its update runs the rest.
 void SetGameHooks() {
@@ -47,6 +52,8 @@ void SetGameHooks() {
     InstallGameEffectFrameHooks();
     hooks.deleteField = DeleteCurrentField;
     hooks.destroyObstacleDescs = DestroyObstacleDescs;
+    // Every scene's release frees the first background along with its layout's own textures.
+    SetLayoutBackgroundSource(FirstBackground);
 }
 
 void SetLoadingHooks() {

@@ -45,6 +45,7 @@ int RunGame() {
     window.Show();
     DataFolder = GetDataFolder();
     SaveFolder = GetSaveFolder();
+    window.SetIcon();
     SetGraphicsFailureHandler(ReportGraphicsFailure);
     SetWarningBoxHandler(ShowSdlWarningBox);
     SetRendererFactory(MakeDesktopRenderer);

@@ -4,11 +4,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/ImageDecoder.h"
 #include "engine/graphics/TileSize.h"
 #include "engine/platform/CursorFile.h"
 #include "engine/platform/NativeWindow.h"
@@ -40,6 +42,11 @@ SDL_Cursor* LoadCursor(int size) {
     SDL_Cursor* cursor = SDL_CreateColorCursor(surface, picture.hotX, picture.hotY);
     SDL_FreeSurface(surface);
     return cursor;
+}
+
+// The program's icon, made by the content build.
+std::string IconPath() {
+    return (DataFolder.empty() ? std::string("data") : DataFolder) + "/icon.png";
 }
 
 // The pixel format of the drawing surface; must be set before the window exists.
@@ -119,6 +126,24 @@ void Window::CreateHeadless(int screenWidth, int screenHeight) {
 
 void Window::Show() {
     if (handle) SDL_ShowWindow(handle);
+}
+
+void Window::SetIcon() {
+    if (!handle) return;
+    const std::string path = IconPath();
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int width = 0, height = 0;
+    std::unique_ptr<uint8_t[]> pixels = DecodeParticleImage(bytes.data(), bytes.size(), width, height);
+    if (!pixels) {
+        DebugLog("Window: no icon, cannot read %s\n", path.c_str());
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(handle, surface);
+    SDL_FreeSurface(surface);
 }
 
 void Window::SetTitle(const std::u16string& title) {

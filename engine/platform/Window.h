@@ -22,6 +22,8 @@ public:
     bool IsHeadless() const { return headlessWidth > 0; }
     void Show();
     void SetTitle(const std::u16string& title);
+    // The program's icon from "data/icon.png"; without a readable one the window keeps none.
+    void SetIcon();
 
     // The client size is the measured one when this returns. Where fullscreen does not take
     // (no window manager, or one that refuses), the window stays as it was, windowed.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/GameProcess.h"
 
 // Last: Xlib's macros would break the headers above.
 #include <SDL.h>
@@ -175,4 +176,13 @@ bool ResizeOnServer(SDL_Window* window, int width, int height) {
     XSync(display, False);
     XCloseDisplay(display);
     return true;
+}
+
+bool ServerWindowIconSize(SDL_Window* window, int& width, int& height) {
+    ::Window xwindow = XWindowOf(window);
+    Display* display = xwindow ? XOpenDisplay(nullptr) : nullptr;
+    if (!display) return false;
+    bool found = WindowIconSize(display, xwindow, width, height);
+    XCloseDisplay(display);
+    return found;
 }

@@ -24,3 +24,5 @@ private:
 bool ServerWindowSize(SDL_Window* window, int& width, int& height);
 // Resizes an SDL window from another client, as a window manager would.
 bool ResizeOnServer(SDL_Window* window, int width, int height);
+// The size of an SDL window's icon as a window manager reads it; false without one.
+bool ServerWindowIconSize(SDL_Window* window, int& width, int& height);

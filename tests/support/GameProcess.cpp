@@ -96,3 +96,23 @@ void SendCloseRequest(Display* display, ::Window window) {
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
 }
+
+bool WindowIconSize(Display* display, ::Window window, int& width, int& height) {
+    Atom icon = XInternAtom(display, "_NET_WM_ICON", True);
+    if (icon == 0) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &count,
+                                    &after, &data) == Success &&
+                 data && format == 32 && count == 2;
+    if (found) {
+        // Format 32 comes as longs, whatever their size.
+        const long* values = reinterpret_cast<const long*>(data);
+        width = int(values[0]);
+        height = int(values[1]);
+    }
+    if (data) XFree(data);
+    return found;
+}

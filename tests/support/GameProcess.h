@@ -24,3 +24,7 @@ int IgnoreXError(Display*, XErrorEvent*);
 
 // What a window manager's close button sends.
 void SendCloseRequest(Display* display, ::Window window);
+
+// The first picture of a window's icon as a window manager reads it (_NET_WM_ICON); false
+// without one.
+bool WindowIconSize(Display* display, ::Window window, int& width, int& height);

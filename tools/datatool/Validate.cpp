@@ -184,7 +184,7 @@ void ValidateImages(ValidateContext& context) {
     for (int i = 0; i < 9; ++i)
         context.Require("game textures", "back" + std::to_string(i) + ".jpg", "background");
     for (const char* name : {"tilelocked.png", "lightning.png", "lightning2.png", "titlescreen.jpg",
-                             "cursor.cur", "border_4.png", "border_4_hl.png", "border_8.png",
+                             "cursor.cur", "icon.png", "border_4.png", "border_4_hl.png", "border_8.png",
                              "border_8_hl.png", "border_16.png", "border_16_hl.png"})
         context.Require("game textures", name, "file");
     for (const char* name :

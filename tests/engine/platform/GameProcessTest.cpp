@@ -73,6 +73,13 @@ TEST(GameProcessTest, OpensItsWindowRunsFramesAndQuitsOnACloseRequest) {
     ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
     EXPECT_EQ(attributes.width, 1024);
     EXPECT_EQ(attributes.height, 768);
+    // The program's icon, from the data folder, comes just after the window shows.
+    int iconWidth = 0, iconHeight = 0;
+    auto iconEnd = Clock::now() + std::chrono::seconds(30);
+    while (!WindowIconSize(display, window, iconWidth, iconHeight) && Clock::now() < iconEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(iconWidth, 64) << "the window has no icon";
+    EXPECT_EQ(iconHeight, 64);
 
     // Let it run frames, then close it as a window manager would.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

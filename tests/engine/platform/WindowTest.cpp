@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
 #include "engine/core/FileSystem.h"
 #include "engine/graphics/Graphics.h"
@@ -271,6 +276,48 @@ TEST_F(WindowTest, ARealSizeChangeIsLaidOutForWhenItsEventArrives) {
     DestroyRenderer();
     SetRendererFactory(nullptr);
     MainWindow = RendererWindow = nullptr;
+}
+
+// An RGBA PNG of the given size, every pixel opaque.
+std::string OpaquePng(int side) {
+    std::vector<uint8_t> rgba(size_t(side) * side * 4, 0xC0);
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+        },
+        &out, side, side, 4, rgba.data(), side * 4);
+    return out;
+}
+
+// The window carries the program's icon from the data folder, as a window manager reads it.
+TEST_F(WindowTest, TheIconFromTheDataFolderIsTheWindowsIcon) {
+    const struct {
+        const char* what;
+        std::string file;  // empty: none
+        int side;          // 0: no icon expected
+    } cases[] = {
+        {"icon", OpaquePng(24), 24},
+        {"no icon file", "", 0},
+        {"not an image", "not a picture", 0},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        if (!c.file.empty()) dir.Write("data/icon.png", c.file);
+        std::string oldData = DataFolder;
+        DataFolder = dir.File("data");
+        Window window;
+        ASSERT_TRUE(window.Create()) << c.what;
+        window.SetIcon();
+        window.Show();
+        int w = 0, h = 0;
+        EXPECT_EQ(ServerWindowIconSize(window.GetHandle(), w, h), c.side != 0) << c.what;
+        if (c.side) {
+            EXPECT_EQ(w, c.side) << c.what;
+            EXPECT_EQ(h, c.side) << c.what;
+        }
+        DataFolder = oldData;
+    }
 }
 
 // A new cursor size shows the custom cursor only while the option asks for it.
