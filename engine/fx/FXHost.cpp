@@ -126,6 +126,7 @@ void FXHost::DeleteAll(std::vector<FXBase*>& list) {
     std::vector<FXBase*> doomed;
     doomed.swap(list);
     for (FXBase* effect : doomed) delete effect;
+    if (ActiveFXHost && &list == &ActiveFXHost->activeEffects) ActiveFXHost->OnEffectsDeleted();
 }
 
 void FXHost::DrawLayer(int layer) {

@@ -37,8 +37,12 @@ public:
     // null without particles or for a name the effect file lacks.
     MP_Emitter* GetEmitter(const std::string& name);
 
-    // Deletes every effect of the list (stopping their emitters) and empties it.
+    // Deletes every effect of the list (stopping their emitters) and empties it; for the active
+    // host's own list the host is told (OnEffectsDeleted).
     static void DeleteAll(std::vector<FXBase*>& list);
+    // Every active effect has just been deleted: pointers kept to them must go, or a new effect
+    // at a reused address would be taken for one of them.
+    virtual void OnEffectsDeleted() {}
 
     // The effects of that layer in list order, then that layer's particles.
     void DrawLayer(int layer);

@@ -117,7 +117,9 @@ bool ReadEmitterDesc(const DescFile& block, MP_EmitterDesc& out) {
 
 MP_Emitter::MP_Emitter(const MP_EmitterDesc& desc) : desc_(desc) {}
 
+// A reused emitter starts unturned: a flight adds its own angle every frame.
 void MP_Emitter::Restart() {
+    angle_ = 0.0f;
     particles_.clear();
     burstDone_ = false;
     emissionTime_ = 0.0f;

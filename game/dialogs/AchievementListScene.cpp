@@ -1,5 +1,7 @@
 #include "game/dialogs/AchievementListScene.h"
 
+#include "game/RequiredAssets.h"
+
 #include <algorithm>
 
 #include "engine/audio/SoundManager.h"
@@ -126,7 +128,7 @@ void AchievementScene::CreateControls() {
 }
 
 void AchievementScene::ShowClaimEffect(PointF position) {
-    if (ActiveFXHost) ActiveFXHost->AddParticleFX(0.0f, 3, position, "Achievement", TileSize / 156.0f);
+    if (ActiveFXHost) ActiveFXHost->AddParticleFX(0.0f, 3, position, AchievementEmitter, TileSize / 156.0f);
     PlaySoundCue(FirstClaimCue + ClaimStep);
     if (ClaimStep < 3) ++ClaimStep;
 }

@@ -54,6 +54,11 @@ GameFXHost::~GameFXHost() {
     TutorialFXList.clear();
 }
 
+void GameFXHost::OnEffectsDeleted() {
+    TutorialTrailFX = nullptr;
+    TutorialFXList.clear();
+}
+
 void GameFXHost::Update(float frameTimeMs) {
     for (size_t i = Bolts.size(); i-- > 0;) {
         if (Bolts[i].timeLeft <= 0.0f) {

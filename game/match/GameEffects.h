@@ -40,6 +40,8 @@ public:
     void Update(float frameTimeMs) override;
     // Layer 2 starts with the bolts.
     void DrawLayer(int layer);
+    // The tutorial pointers were among the deleted effects.
+    void OnEffectsDeleted() override;
 
     std::vector<LightningBolt> Bolts;
     // The last plain tutorial trail, or null.

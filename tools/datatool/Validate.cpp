@@ -8,6 +8,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
+#include "game/RequiredAssets.h"
 #include "tools/datatool/Commands.h"
 #include "tools/datatool/ContentRules.h"
 #include "tools/datatool/ValidateContext.h"
@@ -202,40 +203,9 @@ void ValidateImages(ValidateContext& context) {
     }
 }
 
-namespace {
-
-const char* const kSoundFiles[] = {"music_menu.ogg",           "music_gameplay1.ogg",
-                                   "music_gameplay2.ogg",      "click.ogg",
-                                   "tile_select1.ogg",         "tile_select2.ogg",
-                                   "tile_select3.ogg",         "apply_bonus1.ogg",
-                                   "apply_bonus2.ogg",         "apply_bonus3.ogg",
-                                   "apply_bonus4.ogg",         "apply_bonus5.ogg",
-                                   "apply_bonus6.ogg",         "apply_bonus7.ogg",
-                                   "apply_bonus8.ogg",         "obstacle_hit.ogg",
-                                   "show_tutorial.ogg",        "wow_message1.ogg",
-                                   "wow_message2.ogg",         "wow_message3.ogg",
-                                   "wow_message4.ogg",         "wow_message5.ogg",
-                                   "bonus_full.ogg",           "bonus_fly.ogg",
-                                   "bonus_field.ogg",          "star_achieved_field.ogg",
-                                   "star_achieved_int1.ogg",   "star_achieved_int2.ogg",
-                                   "star_achieved_int3.ogg",   "ingame_buy.ogg",
-                                   "get_achievement1.ogg",     "get_achievement2.ogg",
-                                   "get_achievement3.ogg",     "get_achievement4.ogg",
-                                   "fireworks1.ogg",           "fireworks2.ogg",
-                                   "fireworks3.ogg",           "fireworks4.ogg",
-                                   "tiles_match1.ogg",         "tiles_match2.ogg",
-                                   "tiles_match3.ogg",         "tiles_add.ogg",
-                                   "shuffle_field.ogg",        "level_start.ogg",
-                                   "level_complete.ogg",       "level_failed.ogg",
-                                   "level_goal.ogg",           "scene_level_complete.ogg",
-                                   "scene_level_failed.ogg",   "scene_outscore.ogg",
-                                   "scene_outscore_shine.ogg", "scene_achievements.ogg",
-                                   "scene_out_of_moves.ogg"};
-
-}  // namespace
-
 void ValidateSounds(ValidateContext& context) {
-    for (const char* name : kSoundFiles) context.Require("sound table", name, "sound");
+    for (const char* name : RequiredSoundFiles)
+        if (*name) context.Require("sound table", name, "sound");
     for (const std::string& name : context.Files) {
         if (GetFileExtension(name) != "ogg") continue;
         std::string bytes;

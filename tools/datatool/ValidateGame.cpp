@@ -6,6 +6,7 @@
 
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
+#include "game/RequiredAssets.h"
 #include "tools/datatool/Commands.h"
 #include "tools/datatool/ValidateContext.h"
 
@@ -74,21 +75,6 @@ void ValidateAtlasesAndSprites(ValidateContext& context) {
     for (const std::string& name : names) context.RequireTexture("textures.preload", name);
 }
 
-namespace {
-
-const char* const kEmitters[] = {"Break Chip a",         "Break Chip b",
-                                 "Break Chip 0",         "Break Tile 1",
-                                 "Break Tile 2",         "Break Tile 3",
-                                 "hit_obstacle",         "fireball_small",
-                                 "fireball_large",       "shine",
-                                 "ElectricFlying",       "Bonus Fire",
-                                 "Bonus Wildcard",       "Score Reached Star 1",
-                                 "Score Reached Star 2", "Score Reached Star 3",
-                                 "interface_star_1",     "interface_star_2",
-                                 "interface_star_3",     "Fireworks"};
-
-}  // namespace
-
 void ValidateEffects(ValidateContext& context) {
     DescFile effects;
     if (!context.ReadDesc("effects.desc", true, effects, true)) return;
@@ -110,7 +96,7 @@ void ValidateEffects(ValidateContext& context) {
         context.Emitters.insert(name);
         context.Require(particles + " emitter " + name, image, "particle image");
     }
-    for (const char* emitter : kEmitters)
+    for (const char* emitter : RequiredEmitters)
         if (!context.Emitters.count(emitter))
             context.Fail(particles, std::string("the game asks for the emitter \"") + emitter + "\"");
 }

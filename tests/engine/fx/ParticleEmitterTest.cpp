@@ -131,6 +131,16 @@ TEST(ParticleEmitterTest, ScaleDoublesSizeAndSpread) {
     }
 }
 
+// A flight turns its emitter every frame; reused, the emitter must not start turned.
+TEST(ParticleEmitterTest, ARestartForgetsTheAngle) {
+    MP_EmitterDesc d;
+    d.name = "Jet";
+    MP_Emitter emitter(d);
+    emitter.SetAngle(2.5f);
+    emitter.Restart();
+    EXPECT_EQ(emitter.GetAngle(), 0.0f);
+}
+
 TEST(ParticleEmitterTest, AngleTurnsTheEmissionAndMovingLeavesParticlesBehind) {
     MP_EmitterDesc d;
     d.name = "Jet";
@@ -138,8 +148,8 @@ TEST(ParticleEmitterTest, AngleTurnsTheEmissionAndMovingLeavesParticlesBehind) {
     d.spread = 0.0f;
     d.speedMin = d.speedMax = 100.0f;
     MP_Emitter emitter(d);
-    emitter.SetAngle(90.0f);
     Start(emitter, 9);
+    emitter.SetAngle(90.0f);
     emitter.Move(PointF(10.0f, 10.0f));
     emitter.Update(100.0f);
     emitter.Move(PointF(500.0f, 500.0f));

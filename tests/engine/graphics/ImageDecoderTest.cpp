@@ -305,3 +305,38 @@ TEST_F(DecoderTest, PvrPaddedWithoutNPOT) {
     ASSERT_TRUE(out);
     ExpectLaidOut(out.get(), data, 5, 3, 8, 8, 2);
 }
+
+// Each texture decoder takes only files that begin with its format's signature: another
+// format's file, or a WebP bitstream without its RIFF container, is refused before decoding.
+TEST_F(DecoderTest, EachDecoderTakesOnlyItsOwnSignature) {
+    std::vector<uint8_t> rgba = PatternRGBA(4, 4);
+    const std::string png = EncodePNG({4, 4, PNG_COLOR_TYPE_RGBA, 8, false, rgba, {}, {}});
+    const std::string jpeg = EncodeJPEG(4, 4, 3, PatternRGB(4, 4));
+    const std::string webp = EncodeWebPLossless(4, 4, rgba);
+    // RIFF header (12 bytes) and the "VP8L" chunk header (8 bytes) taken off.
+    const std::string bareWebP = webp.substr(20);
+    enum Decoder { Png, Jpeg, WebP };
+    const struct {
+        const char* what;
+        const std::string& file;
+        Decoder accepting;  // the one decoder that takes it, or none below
+        bool anyDecoder;
+    } cases[] = {
+        {"png", png, Png, true},
+        {"jpeg", jpeg, Jpeg, true},
+        {"webp", webp, WebP, true},
+        {"webp bitstream without its container", bareWebP, WebP, false},
+    };
+    for (const auto& c : cases) {
+        for (Decoder decoder : {Png, Jpeg, WebP}) {
+            int w = 0, h = 0;
+            PixelFormat format;
+            std::unique_ptr<uint8_t[]> out;
+            if (decoder == Png) out = DecodePNG(Bytes(c.file), c.file.size(), w, h, format);
+            if (decoder == Jpeg) out = DecodeJPEG(Bytes(c.file), c.file.size(), w, h);
+            if (decoder == WebP) out = DecodeWebP(Bytes(c.file), c.file.size(), w, h);
+            bool expected = c.anyDecoder && decoder == c.accepting;
+            EXPECT_EQ(out != nullptr, expected) << c.what << " through decoder " << decoder;
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "engine/core/StringTable.h"
 #include "engine/fx/ParticleManager.h"
 #include "engine/graphics/Font.h"
+#include "game/RequiredAssets.h"
 #include "game/match/BonusFlights.h"
 #include "game/match/GameEffects.h"
 
@@ -218,6 +219,50 @@ TEST_F(GameEffectsTest, ClearFieldFXKillsTheTutorialPointersOnly) {
     UpdateGameEffects(10.0f);
     ASSERT_EQ(GameFX.activeEffects.size(), 1u);
     EXPECT_NE(dynamic_cast<BonusFX*>(GameFX.activeEffects[0]), nullptr);
+}
+
+// Deleted wholesale by the host, the pointers are forgotten: a later effect at a reused address
+// would otherwise be killed by ClearFieldFX.
+TEST_F(GameEffectsTest, TheHostDeletingEveryEffectForgetsTheTutorialPointers) {
+    MakeSprite("tutorial_cursor", "hand.png");
+    MakeSprite("tutorial_arrow", "arrow.png");
+    for (int way = 0; way < 2; ++way) {
+        SpawnTutorialTrail({PointF(0, 0), PointF(100, 0)}, false);
+        SpawnTutorialTrail({PointF(5, 5)}, true);
+        SpawnBeamBetween(PointF(0, 0), PointF(10, 0));
+        ASSERT_NE(GameFX.TutorialTrailFX, nullptr);
+        ASSERT_EQ(GameFX.TutorialFXList.size(), 2u);
+        if (way == 0)
+            FXHost::DeleteAll(GameFX.activeEffects);
+        else
+            GameFX.ShutdownParticles();
+        EXPECT_EQ(GameFX.TutorialTrailFX, nullptr) << way;
+        EXPECT_TRUE(GameFX.TutorialFXList.empty()) << way;
+    }
+}
+
+// Every emitter the effects ask for by name is one `datatool validate` requires of the data.
+TEST_F(GameEffectsTest, TheEmittersAskedForAreOnTheRequiredList) {
+    std::set<std::string> required(std::begin(RequiredEmitters), std::end(RequiredEmitters));
+    std::vector<std::string> asked = {"shine",          "Fireworks",      "hit_obstacle",
+                                      "fireball_small", "fireball_large", "ElectricFlying",
+                                      "Bonus Fire",     "Bonus Wildcard", AchievementEmitter};
+    std::string name;
+    for (int layer = 1; layer <= 3; ++layer) {
+        GetBreakTileEffectName(layer, name);
+        asked.push_back(name);
+    }
+    for (char letter : {'a', 'b', '0'}) {
+        GetBreakChipEffectName(letter, name);
+        asked.push_back(name);
+    }
+    for (int star = 1; star <= 3; ++star) {
+        for (bool bar : {true, false}) {
+            GetStarEffectName(star, bar, name);
+            asked.push_back(name);
+        }
+    }
+    for (const std::string& emitter : asked) EXPECT_TRUE(required.count(emitter)) << emitter;
 }
 
 TEST_F(GameEffectsTest, PraiseDependsOnChainLengthAndScore) {

@@ -7,6 +7,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Random.h"
+#include "game/RequiredAssets.h"
 #include "tests/engine/audio/FakeSoundHost.h"
 #include "tests/support/TempDir.h"
 
@@ -127,6 +128,17 @@ TEST_F(SoundCuesTest, EachPickerDrawsOnceEvenWithSoundOff) {
         EXPECT_EQ(GetRandState(), expected);
     }
     EXPECT_TRUE(host->played.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The sound table is the one `datatool validate` requires of the data.
+TEST(SoundCueTable, IsTheListTheDataMustHold) {
+    ASSERT_EQ(RequiredSoundFileCount, size_t(SoundCueCount));
+    for (int cue = 0; cue < SoundCueCount; ++cue)
+        EXPECT_EQ(SoundFileNames[cue], RequiredSoundFiles[cue]) << cue;
 }
 
 }  // namespace
