@@ -85,7 +85,7 @@ void AchievementControl::Setup(bool autoClaim) {
     Dragging = false;
     Moved = false;
     ScrollOffset = 0.0f;
-    if (HasPendingAchievement())
+    if (HasPendingAchievement() || HasWaitingAchievement())
         std::stable_sort(Items.begin(), Items.end(),
                          [](const AchievementListItem& a, const AchievementListItem& b) {
                              return a.SortKey() > b.SortKey();
@@ -182,11 +182,13 @@ void AchievementControl::ClaimItem(int index) {
     // A row already claimed must not pay its reward a second time.
     if (!item || !item->IsClaimable()) return;
     int id = item->Descriptor.Id;
+    // Off the waiting list first: the reward's save then holds both, and a restart after it
+    // cannot pay the reward again.
+    DropJustAchievedAchievement(id);
     GrantAchievementReward(id);
     ReportAchievement(id);
     item->Descriptor.State = AchievementState::Done;
     item->RewardPending = false;
-    RemoveJustAchievedAchievement(id);
 }
 
 AchievementListItem* AchievementControl::ItemAt(int index) {

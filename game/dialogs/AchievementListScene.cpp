@@ -59,7 +59,7 @@ AchievementScene::AchievementScene() {
 }
 
 void AchievementScene::Init() {
-    if (HasPendingAchievement()) {
+    if (HasPendingAchievement() || HasWaitingAchievement()) {
         PlaySoundCue(AchievementsSceneCue);
         StopMusic();
         PlayMusic(2500.0f, "music_menu.ogg");
@@ -133,8 +133,10 @@ void AchievementScene::ShowClaimEffect(PointF position) {
     if (ClaimStep < 3) ++ClaimStep;
 }
 
+// Rewards still waiting from a list closed before it had claimed them are claimed too: their
+// states were re-initialised to Done and would never be pending again.
 void AchievementScene::UpdateAutoClaim() {
-    if (!control || !HasPendingAchievement()) return;
+    if (!control || !(HasPendingAchievement() || HasWaitingAchievement())) return;
     float before = ClaimCountdown;
     ClaimCountdown -= FrameTimeMs;
     if (before >= ClaimEffectMs && ClaimCountdown < ClaimEffectMs) {

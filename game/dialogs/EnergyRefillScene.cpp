@@ -47,10 +47,11 @@ void RefillEnergyScene::Resume() {
     PopupResume(*this);
 }
 
+// Only its own elements: over the continue offer the level's covered controls lie in the same
+// list, and the level still points at them.
 void RefillEnergyScene::Suspend() {
     ReleaseResourceButtons();
-    GUIElementList::ClearRemovalQueue();
-    GUIElementList::DeleteAll();
+    GUIElementList::RemoveUncovered();
     closeButton = buyButton = askFriendButton = socialLoginButton = nullptr;
     controlsCreated = false;
 }

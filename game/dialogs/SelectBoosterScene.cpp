@@ -427,6 +427,8 @@ void SelectBoosterScene::OnMouseUp(float x, float y) {
 }
 
 bool SelectBoosterScene::OnBack() {
+    // The later request wins over a play pressed in the same frame: nothing is charged then.
+    playPressed = false;
     return BackToMap();
 }
 

@@ -153,6 +153,8 @@ public:
     // Move search, hints and shuffle
     void RecomputeMoves();
     void FindGroups();
+    static void RecycleLists(std::vector<CellList>& lists, std::vector<CellList>& spare);
+    static CellList& AppendList(std::vector<CellList>& lists, std::vector<CellList>& spare);
     void FloodFill(CellList& stack, CellList& group, bool sameKind);
     bool IsInGroup(const CellPos& pos) const;
     bool IsInWildcardGroup(const CellPos& pos) const;
@@ -242,6 +244,21 @@ public:
     std::vector<CellList> Groups;
     std::vector<CellList> WildcardGroups;
     std::vector<CellList> CandidateChains;
+    // Emptied lists of the move search, kept with their memory for the next search.
+    struct {
+        std::vector<CellList> groups;
+        std::vector<CellList> wildcardGroups;
+        std::vector<CellList> chains;
+    } SpareLists;
+    std::vector<ChainCandidate> SpareCandidates;
+    std::vector<ChainCandidate> SortScratch;
+    struct {
+        std::vector<const CellList*> touching;
+        std::vector<const CellList*> chosen;
+        std::vector<int> combination;
+        CellList candidate;
+    } SearchScratch;
+    CellList NeighbourScratch;
     float TwinkleTimer = 0.0f;
     int ShuffleCount = 0;
     // Keep the end-of-level detonation and DETONATE from counting as moves.

@@ -162,7 +162,10 @@ namespace {
 // Opens the dialog that follows the level; false when there is none to open.
 bool HandOverLevelEnd(const Field& field, const std::string& levelFileName) {
     const GameSceneHooks& hooks = GameSceneHookTable;
-    if (hooks.achievementScene && Ask(hooks.hasPendingAchievement)) {
+    // The level's end conditions are evaluated before the list is asked, and rewards still
+    // waiting from earlier claim cycles are offered too.
+    Run(hooks.updateAchievements);
+    if (hooks.achievementScene && (Ask(hooks.hasPendingAchievement) || Ask(hooks.hasWaitingAchievement))) {
         hooks.achievementScene->SwitchTo();
         Run(hooks.setAchievementAfterLevel);
         return true;
@@ -293,6 +296,9 @@ void GameScene::Release(bool toParent) {
     GetFieldHooks().ClearFieldFX();
     if (hooks.onLevelEnd) hooks.onLevelEnd(LevelInstance.Score, playedOut);
     Run(hooks.updateAchievements);
+    // Reached with the settlement: kept on the waiting list (saved below), since the next
+    // level start re-initialises every state and a pending one would be lost.
+    Run(hooks.keepPendingAchievements);
     Run(hooks.markLevelPlayed);
     Run(hooks.saveProgressFiles);
     if (CurrentField && LevelInstance.IsFieldWon()) {

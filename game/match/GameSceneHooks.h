@@ -47,6 +47,10 @@ struct GameSceneHooks {
     bool (*hasPendingAchievement)() = nullptr;
     void (*onLevelEnd)(int score, bool playedOut) = nullptr;
     void (*updateAchievements)() = nullptr;
+    // What became pending joins the waiting list of the settings (saved by the caller), and
+    // whether that list holds anything.
+    void (*keepPendingAchievements)() = nullptr;
+    bool (*hasWaitingAchievement)() = nullptr;
 
     // Analytics events of the level (pair and list events) and purchases.
     void (*analyticsEvent)(int type, int value1, int value2) = nullptr;

@@ -21,11 +21,6 @@ bool Contains(const CellList& list, const CellPos& pos) {
     return std::find(list.begin(), list.end(), pos) != list.end();
 }
 
-void SortUnique(CellList& group) {
-    std::sort(group.begin(), group.end(), CellPosLess);
-    group.erase(std::unique(group.begin(), group.end()), group.end());
-}
-
 // Exact C(n, k), saturating far above any list that could be built.
 uint64_t Binomial(int n, int k) {
     if (k < 0 || k > n) return 0;
@@ -140,22 +135,85 @@ bool Field::IsInWildcardGroup(const CellPos& pos) const {
     return false;
 }
 
-// Same-kind 8-connected regions of movable cells; wildcards group only with wildcards.
+// Emptied lists go to a spare pile with their memory, last one first, so that the next search
+// takes them back in the same order and each list finds the room it had: once the lists have
+// grown to what the field needs, the search allocates nothing.
+void Field::RecycleLists(std::vector<CellList>& lists, std::vector<CellList>& spare) {
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+        list->clear();
+        spare.push_back(std::move(*list));
+    }
+    lists.clear();
+}
+
+CellList& Field::AppendList(std::vector<CellList>& lists, std::vector<CellList>& spare) {
+    if (spare.empty()) {
+        lists.emplace_back();
+        // A group or a chain never holds more than the field's cells.
+        lists.back().reserve(64);
+    } else {
+        lists.push_back(std::move(spare.back()));
+        spare.pop_back();
+    }
+    return lists.back();
+}
+
+namespace {
+
+constexpr uint64_t NotFirstColumn = ~UINT64_C(0x0101010101010101);
+constexpr uint64_t NotLastColumn = ~UINT64_C(0x8080808080808080);
+
+// The cells of an 8 x 8 board (bit row * 8 + col) and their eight neighbours.
+uint64_t Dilate(uint64_t cells) {
+    uint64_t rows = cells | (cells << 8) | (cells >> 8);
+    return rows | ((rows << 1) & NotFirstColumn) | ((rows >> 1) & NotLastColumn);
+}
+
+}  // namespace
+
+// Same-kind 8-connected regions of movable cells; wildcards group only with wildcards. Each
+// group lists its cells in row order, the groups come in the row order of their first cell.
+// The regions grow on a bit board: a few shifts per step instead of a list search per cell.
 void Field::FindGroups() {
-    Groups.clear();
-    WildcardGroups.clear();
-    bool grouped[8][8] = {};
+    RecycleLists(Groups, SpareLists.groups);
+    RecycleLists(WildcardGroups, SpareLists.wildcardGroups);
+    constexpr int MaxKinds = 64;
+    int kinds[MaxKinds];
+    uint64_t kindCells[MaxKinds];
+    int kindCount = 0;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            if (grouped[r][c] || !IsMovable(Cells[r][c])) continue;
-            CellList stack{CellPos(r, c)}, group;
-            while (!stack.empty()) FloodFill(stack, group, true);
-            SortUnique(group);
-            for (const CellPos& pos : group) grouped[pos.row][pos.col] = true;
-            if (Cells[group.front().row][group.front().col].Kind == ChipKind::Wildcard)
-                WildcardGroups.push_back(group);
-            else
-                Groups.push_back(group);
+            if (!IsMovable(Cells[r][c])) continue;
+            int kind = Cells[r][c].Kind;
+            int k = 0;
+            while (k < kindCount && kinds[k] != kind) ++k;
+            if (k == kindCount) {
+                kinds[kindCount] = kind;
+                kindCells[kindCount++] = 0;
+            }
+            kindCells[k] |= UINT64_C(1) << (r * 8 + c);
+        }
+    }
+    uint64_t grouped = 0;
+    for (int start = 0; start < 64; ++start) {
+        uint64_t bit = UINT64_C(1) << start;
+        if (grouped & bit) continue;
+        int k = 0;
+        while (k < kindCount && !(kindCells[k] & bit)) ++k;
+        if (k == kindCount) continue;
+        uint64_t member = bit;
+        for (;;) {
+            uint64_t grown = Dilate(member) & kindCells[k];
+            if (grown == member) break;
+            member = grown;
+        }
+        grouped |= member;
+        CellList& group = kinds[k] == ChipKind::Wildcard
+                              ? AppendList(WildcardGroups, SpareLists.wildcardGroups)
+                              : AppendList(Groups, SpareLists.groups);
+        for (uint64_t rest = member; rest; rest &= rest - 1) {
+            int at = __builtin_ctzll(rest);
+            group.emplace_back(at / 8, at % 8);
         }
     }
 }
@@ -163,47 +221,95 @@ void Field::FindGroups() {
 size_t CombinationSteps = 0;
 
 void Field::FindCandidateChains() {
-    CandidateChains.clear();
+    RecycleLists(CandidateChains, SpareLists.chains);
     CombinationSteps = 0;
+    // Kept between searches with their memory, like the lists.
+    std::vector<const CellList*>& touching = SearchScratch.touching;
+    std::vector<const CellList*>& chosen = SearchScratch.chosen;
+    std::vector<int>& combination = SearchScratch.combination;
+    CellList& candidate = SearchScratch.candidate;
     for (const CellList& wildcards : WildcardGroups) {
-        std::vector<const CellList*> touching;
+        touching.clear();
         for (const CellList& group : Groups)
             if (GroupsTouch(wildcards, group)) touching.push_back(&group);
         if (touching.empty()) continue;
         int pick = static_cast<int>(wildcards.size()) + 1;
-        CellList candidate;
         if (static_cast<int>(touching.size()) <= pick) {
-            AppendCandidate(wildcards, {}, candidate);
+            chosen.clear();
+            AppendCandidate(wildcards, chosen, candidate);
             for (const CellList* group : touching)
                 candidate.insert(candidate.end(), group->begin(), group->end());
-            CandidateChains.push_back(candidate);
+            AppendList(CandidateChains, SpareLists.chains) = candidate;
             continue;
         }
         // The combinations of Combinations (|T|, pick), in its order, taken one at a time.
-        std::vector<int> combination(static_cast<size_t>(pick));
+        combination.resize(static_cast<size_t>(pick));
         for (int i = 0; i < pick; ++i) combination[i] = i;
         size_t kept = 0, steps = 0;
-        std::vector<const CellList*> chosen;
         do {
             ++steps;
             chosen.clear();
             for (int index : combination) chosen.push_back(touching[index]);
             if (AppendCandidate(wildcards, chosen, candidate)) {
-                CandidateChains.push_back(candidate);
+                AppendList(CandidateChains, SpareLists.chains) = candidate;
                 ++kept;
             }
         } while (kept < MaxCombinationsPerWildcardGroup && steps < MaxCombinationStepsPerWildcardGroup &&
                  NextCombination(combination, static_cast<int>(touching.size())));
         CombinationSteps += steps;
     }
-    CandidateChains.insert(CandidateChains.end(), Groups.begin(), Groups.end());
+    for (const CellList& group : Groups) AppendList(CandidateChains, SpareLists.chains) = group;
 }
 
 void Field::KeepLongChains() {
+    // Last one first, as the lists: each candidate comes back with the room it had.
+    for (auto candidate = Candidates.rbegin(); candidate != Candidates.rend(); ++candidate) {
+        candidate->cells.clear();
+        SpareCandidates.push_back(std::move(*candidate));
+    }
     Candidates.clear();
-    for (const CellList& chain : CandidateChains)
-        if (chain.size() >= 3) Candidates.push_back(ChainCandidate{chain, 0});
+    for (const CellList& chain : CandidateChains) {
+        if (chain.size() < 3) continue;
+        if (SpareCandidates.empty()) {
+            // The sort moves candidates about, so each gets the room of a whole field at once.
+            Candidates.emplace_back();
+            Candidates.back().cells.reserve(64);
+        } else {
+            Candidates.push_back(std::move(SpareCandidates.back()));
+            SpareCandidates.pop_back();
+        }
+        Candidates.back().cells = chain;
+        Candidates.back().value = 0;
+    }
 }
+
+namespace {
+
+// A stable merge sort, best value first, through a scratch list that keeps its size: the
+// library's stable sort takes a buffer from the heap at every call. Swaps move the lists'
+// memory around without freeing any.
+void StableSortByValue(std::vector<ChainCandidate>& items, std::vector<ChainCandidate>& scratch) {
+    size_t n = items.size();
+    if (n < 2) return;
+    if (scratch.size() < n) scratch.resize(n);
+    std::vector<ChainCandidate>* from = &items;
+    std::vector<ChainCandidate>* to = &scratch;
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                std::swap((*to)[k++], (*from)[ChainValueGreater((*from)[j], (*from)[i]) ? j++ : i++]);
+            while (i < mid) std::swap((*to)[k++], (*from)[i++]);
+            while (j < hi) std::swap((*to)[k++], (*from)[j++]);
+        }
+        std::swap(from, to);
+    }
+    if (from != &items)
+        for (size_t i = 0; i < n; ++i) std::swap(items[i], scratch[i]);
+}
+
+}  // namespace
 
 // The worth of drawing a chain: its length bonus over the plain tile score, and in tile-layer
 // levels every layered cell it clears.
@@ -223,7 +329,7 @@ void Field::EvaluateChains() {
     }
     // Valuing marks each candidate for preview and clears the selection after it.
     if (!Candidates.empty()) ClearSelection();
-    std::stable_sort(Candidates.begin(), Candidates.end(), ChainValueGreater);
+    StableSortByValue(Candidates, SortScratch);
 }
 
 void Field::PickHint() {

@@ -160,7 +160,9 @@ void Field::CollectNeighbours(const CellPos& pos, CellList& out, bool removedOnl
 void Field::StepDynamicObstacle(const CellPos& pos) {
     FieldCell* cell = CellAt(pos);
     if (!cell || !cell->Obstacle) return;
-    CellList free;
+    // Kept between frames with its memory: a step runs inside the frame's update.
+    CellList& free = NeighbourScratch;
+    free.clear();
     CollectNeighbours(pos, free, false, true);
     if (free.empty()) return;
     ::Obstacle& obstacle = *cell->Obstacle;

@@ -175,6 +175,8 @@ void InstallGameSceneHooks() {
     hooks.hasPendingAchievement = HasPendingAchievement;
     hooks.onLevelEnd = [](int score, bool playedOut) { StatisticsInstance.OnLevelEnd(score, playedOut); };
     hooks.updateAchievements = UpdateAchievements;
+    hooks.keepPendingAchievements = KeepPendingAchievements;
+    hooks.hasWaitingAchievement = HasWaitingAchievement;
     hooks.analyticsEvent = Analytics::Event;
     hooks.analyticsListEvent = Analytics::ListEvent;
     hooks.analyticsPurchase = Analytics::PurchaseEvent;

@@ -95,6 +95,14 @@ void ReadBlocks(const DescFile& doc) {
     }
 }
 
+// A damaged list may name an id twice; the first stays, so a claim clears it for good.
+void DropDuplicateIds(std::vector<int>& ids) {
+    std::vector<int> kept;
+    for (int id : ids)
+        if (std::find(kept.begin(), kept.end(), id) == kept.end()) kept.push_back(id);
+    ids.swap(kept);
+}
+
 void ReadMoney(const DescFile& doc, Settings& s) {
     ResetMoney(s, Gameplay.EnergyMaxValue);
     std::vector<int> money;
@@ -195,6 +203,7 @@ bool LoadSettingsFrom(const std::string& fileName) {
     GetSettingsAdEntries().ReadSettings(doc);
     ReadMoney(doc, s);
     doc.GetIntList("JustAchievedAchievements", s.JustAchievedAchievements);
+    DropDuplicateIds(s.JustAchievedAchievements);
     return found;
 }
 
@@ -324,19 +333,30 @@ void SetSettingsAdEntries(SettingsAdEntries* entries) {
 }
 
 void AddJustAchievedAchievements() {
+    KeepPendingAchievements();
+    SaveSettings();
+}
+
+void KeepPendingAchievements() {
     std::vector<int> pending;
     CollectPendingAchievements(pending);
     std::vector<int>& list = SettingsInstance.JustAchievedAchievements;
     for (int id : pending)
         if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
-    SaveSettings();
+}
+
+bool HasWaitingAchievement() {
+    return !SettingsInstance.JustAchievedAchievements.empty();
 }
 
 void RemoveJustAchievedAchievement(int id) {
-    std::vector<int>& list = SettingsInstance.JustAchievedAchievements;
-    auto at = std::find(list.begin(), list.end(), id);
-    if (at != list.end()) list.erase(at);
+    DropJustAchievedAchievement(id);
     SaveSettings();
+}
+
+void DropJustAchievedAchievement(int id) {
+    std::vector<int>& list = SettingsInstance.JustAchievedAchievements;
+    list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
 
 namespace {

@@ -110,7 +110,13 @@ void SetSettingsAdEntries(SettingsAdEntries* entries);
 // The achievement list's pending claims: appended when it opens, removed one by one when
 // claimed; each saves the settings.
 void AddJustAchievedAchievements();
+// The same without the save, for a caller that saves the settings right after.
+void KeepPendingAchievements();
+bool HasWaitingAchievement();
 void RemoveJustAchievedAchievement(int id);
+// Every copy of the id off the list, unsaved: a claim takes it off before the reward is added,
+// so that the one save that pays also forgets the id.
+void DropJustAchievedAchievement(int id);
 
 // After a won level whose code was raised: opens the next level (or the next pack's first) and
 // names it; fileName is unchanged when nothing opens.

@@ -604,7 +604,9 @@ bool Playbot::StartLevelFile(const std::string& file, std::string& error) {
     return true;
 }
 
-// One step; false with the failure reported. consumesFrame: a frame runs before the next step.
+// One step; false with the failure reported. Only wait, until and chain any let frames run
+// (consumesFrame); the other steps take effect at once, so several presses can come between
+// two frames, as from a quick player.
 bool Playbot::RunStep(const ScriptStep& step, bool& consumesFrame, bool& done) {
     const std::vector<std::string>& w = step.words;
     const std::string& verb = w[0];
@@ -646,12 +648,11 @@ bool Playbot::RunStep(const ScriptStep& step, bool& consumesFrame, bool& done) {
         Button* button = FindControlButton(w[1]);
         if (!button) return fail("no element of " + w[1]);
         Tap(button->centre);
-        consumesFrame = true;
         return true;
     }
     if (verb == "chain") {
-        consumesFrame = true;
         if (w[1] == "any") {
+            consumesFrame = true;
             // Waits (up to 10 s) for the field to take a chain.
             if (DrawAnyChain()) return true;
             if (elapsed > 10000) return fail("no chain possible");
@@ -694,7 +695,6 @@ bool Playbot::RunStep(const ScriptStep& step, bool& consumesFrame, bool& done) {
     if (verb == "start") {
         std::string error;
         if (!StartLevelFile(w[1], error)) return fail(error);
-        consumesFrame = true;
         return true;
     }
     if (verb == "deactivate" || verb == "activate" || verb == "right" || verb == "quit") {
@@ -704,12 +704,10 @@ bool Playbot::RunStep(const ScriptStep& step, bool& consumesFrame, bool& done) {
                  : verb == "right"    ? MessageType::RightButton
                                       : MessageType::Close;
         Send(m);
-        consumesFrame = true;
         return true;
     }
     if (verb == "fullscreen") {
         SetFullScreen(w[1] == "on");
-        consumesFrame = true;
         return true;
     }
     if (verb == "key") {
@@ -717,7 +715,6 @@ bool Playbot::RunStep(const ScriptStep& step, bool& consumesFrame, bool& done) {
         m.type = MessageType::Character;
         m.character = char32_t(static_cast<unsigned char>(w[1][0]));
         Send(m);
-        consumesFrame = true;
         return true;
     }
     return fail("unknown step " + verb);

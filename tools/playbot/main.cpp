@@ -34,6 +34,7 @@ void PrintHelp() {
         "      expect scene SCENE | expect KEY OP N (KEY gold coins energy moves score stars claimable,\n"
         "      OP = != < > <= >=) | set gold|coins|energy N | start LEVELFILE | deactivate | activate\n"
         "      fullscreen on|off | key C | right | quit\n"
+        "    Only wait, until and chain any let frames run; every other step takes effect at once.\n"
         "Every broken invariant prints \"violation FRAME SCENE TEXT\"; the last line is\n"
         "\"frames F scenes S levels L won W lost X claims C violations V\". Exit 1 on a violation.\n"
         "PLAYBOT_TRACE=1 in the environment traces scene, field state, moves, score, gold, coins and\n"

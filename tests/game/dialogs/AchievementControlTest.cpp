@@ -1,8 +1,14 @@
 #include "game/dialogs/AchievementControl.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/DescFile.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/StringUtils.h"
 #include "engine/platform/Frame.h"
 #include "engine/ui/Button.h"
+#include "game/progress/Analytics.h"
 #include "tests/game/dialogs/MenuTestSupport.h"
 
 namespace {
@@ -112,6 +118,52 @@ TEST_F(AchievementControlTest, FlingKeepsMovingWithAVelocityShrinkingByTen) {
         EXPECT_FLOAT_EQ(list.ScrollOffset, expected) << frame;
     }
     EXPECT_FLOAT_EQ(list.Inertia.velocity, 0.0f);
+}
+
+// Reads "settings.txt" from the disk when the gold of a reward is reported, which comes right
+// after the reward's save: what a restart at that moment would find.
+class SaveAtRewardReport : public AnalyticsSink {
+public:
+    explicit SaveAtRewardReport(std::string path) : path(std::move(path)) {}
+    void Init() override {}
+    void ListEvent(int, const std::vector<int32_t>&) override {}
+    void TextEvent(int, const std::string&, const std::string&) override {}
+    void Event(int type, int32_t, int32_t) override {
+        if (type != 37) return;
+        std::ifstream file(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string text;
+        BytesToText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), text, true);
+        DescFile doc(text);
+        waiting.clear();
+        money.clear();
+        doc.GetIntList("JustAchievedAchievements", waiting);
+        doc.GetIntList("Money", money);
+        ++reports;
+    }
+    std::string path;
+    std::vector<int> waiting;
+    std::vector<int> money;
+    int reports = 0;
+};
+
+TEST_F(AchievementControlTest, TheRewardsSaveNoLongerListsTheClaimedId) {
+    Chains()->States[2] = AchievementState::Pending;
+    AchievementRegistryInstance.Rewards[2].Gold = 25;
+    SettingsInstance.Money[ResourceKind::Gold] = 0;
+    // A damaged list may hold the id twice.
+    SettingsInstance.JustAchievedAchievements = {2, 12, 2};
+    list.Setup(true);
+    ASSERT_EQ(list.Items[0].Descriptor.Id, 2);
+    SaveAtRewardReport sink(dir.File("save/settings.txt"));
+    AnalyticsSinks.push_back(&sink);
+    list.ClaimItem(0);
+    AnalyticsSinks.pop_back();
+    ASSERT_EQ(sink.reports, 1);
+    EXPECT_EQ(sink.waiting, std::vector<int>{12});
+    ASSERT_GE(sink.money.size(), 2u);
+    EXPECT_EQ(sink.money[ResourceKind::Gold], 25);
+    EXPECT_EQ(SettingsInstance.JustAchievedAchievements, std::vector<int>{12});
 }
 
 TEST_F(AchievementControlTest, ClaimPaysOnceAndMarksTheRow) {

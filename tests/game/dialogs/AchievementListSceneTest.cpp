@@ -82,6 +82,25 @@ TEST_F(AchievementSceneTest, RewardsAreClaimedOneEvery700Ms) {
     EXPECT_EQ(ReadSavedSettings().Money[ResourceKind::Gold], 60);
 }
 
+// A list closed before its cycle claimed every row leaves the ids waiting, their states re-initialised
+// to Done: the next opening claims them all the same.
+TEST_F(AchievementSceneTest, RewardsLeftWaitingByAnEarlyCloseAreClaimedAtTheNextOpening) {
+    ThreePending();
+    StartScene(Scene());
+    Frames(Scene(), 75, 10.0f);
+    ASSERT_EQ(GetMoney(ResourceKind::Gold), 10);
+    Scene().OnBack();
+    PerformPendingSwitch();
+    ASSERT_NE(CurrentScene, &Scene());
+    EXPECT_FALSE(HasPendingAchievement());
+    EXPECT_EQ(SettingsInstance.JustAchievedAchievements, (std::vector<int>{1, 2}));
+    StartScene(Scene());
+    Frames(Scene(), 300, 10.0f);
+    EXPECT_EQ(GetMoney(ResourceKind::Gold), 60);
+    EXPECT_TRUE(SettingsInstance.JustAchievedAchievements.empty());
+    EXPECT_EQ(ReadSavedSettings().Money[ResourceKind::Gold], 60);
+}
+
 TEST_F(AchievementSceneTest, NothingIsClaimedWithoutAPendingReward) {
     AchievementRegistryInstance.Rewards[0].Gold = 10;
     StartScene(Scene());

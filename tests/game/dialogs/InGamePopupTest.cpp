@@ -1,10 +1,14 @@
 #include <algorithm>
 
 #include "engine/audio/SoundManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GUIElementList.h"
 #include "game/dialogs/ContinueGameScene.h"
+#include "game/dialogs/EnergyRefillScene.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
 #include "game/dialogs/PauseGameScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
+#include "game/dialogs/ShopScene.h"
 #include "tests/game/dialogs/DialogTestSupport.h"
 
 namespace {
@@ -97,6 +101,42 @@ TEST_F(InGamePopupTest, ContinueShortOfGoldOpensTheOfferOverItself) {
     EXPECT_NE(offer.playButton, nullptr);
     EXPECT_TRUE(game.covered);
     EXPECT_EQ(log, (Log{"game.suspend"}));
+}
+
+// The refill and the shop over the offer, closed in either order: the level's covered controls,
+// which the level still points at, stay in the element list.
+TEST_F(InGamePopupTest, PopupsOverTheOfferLeaveTheLevelsCoveredControls) {
+    RefillEnergyScene& refill = RefillEnergySceneInstance;
+    AddMoneyScene& shop = AddMoneySceneInstance;
+    for (bool throughShop : {false, true}) {
+        StartScene(game);
+        Button* levelControl = Button::Create(PointF(10, 10), PointF(5, 5), nullptr, nullptr);
+        levelControl->covered = true;
+        Open(offer);
+        refill.Parent = &offer;
+        refill.SwitchTo();
+        NextFrame();
+        ASSERT_EQ(CurrentScene, &refill);
+        if (throughShop) {
+            // The shop opened from the refill's bar takes the refill's parent.
+            shop.Parent = &offer;
+            shop.SwitchTo();
+            NextFrame();
+            ASSERT_EQ(CurrentScene, &shop);
+            GUIElementList::Update();
+            shop.OnBack();
+        } else {
+            refill.OnBack();
+        }
+        NextFrame();
+        GUIElementList::Update();
+        ASSERT_EQ(CurrentScene, &offer) << throughShop;
+        const auto& live = GUIElementList::Elements();
+        EXPECT_NE(std::find(live.begin(), live.end(), levelControl), live.end()) << throughShop;
+        // The offer forgets its own buttons before the list is emptied for the next case.
+        offer.Suspend();
+        GUIElementList::DeleteAll();
+    }
 }
 
 TEST_F(InGamePopupTest, GivingUpLosesTheLevelAndReportsHowClose) {

@@ -106,6 +106,30 @@ TEST_F(SelectBoosterTest, ClosingAfterTogglingChargesNothing) {
     EXPECT_EQ(log, (std::vector<std::string>{"map.init"}));
 }
 
+// Play and then close or back before the next frame: the later request wins, to the map, and the
+// boosters are neither charged nor used.
+TEST_F(SelectBoosterTest, PlayOverriddenBeforeTheNextFrameChargesNothing) {
+    for (bool byBack : {false, true}) {
+        StartScene(scene);
+        FakeWorld::spent.clear();
+        FakeWorld::money[Gold] = 100;
+        LevelInstance.Session.Boosters.clear();
+        Click(scene, scene.boosterButtons[0]);
+        Click(scene, scene.playButton);
+        ASSERT_TRUE(scene.playPressed);
+        if (byBack)
+            scene.OnBack();
+        else
+            Click(scene, scene.closeButton);
+        EXPECT_FALSE(scene.playPressed) << byBack;
+        EXPECT_EQ(PendingScene, static_cast<BaseScene*>(&map)) << byBack;
+        NextFrame();
+        EXPECT_TRUE(FakeWorld::spent.empty()) << byBack;
+        EXPECT_EQ(FakeWorld::money[Gold], 100) << byBack;
+        EXPECT_TRUE(LevelInstance.Session.Boosters.empty()) << byBack;
+    }
+}
+
 // Every paid slot goes through the spending step (spent statistics, achievements, settings
 // saved), a free one too; a price below 0 from a damaged pack file pays nothing back.
 TEST_F(SelectBoosterTest, AFreeBoosterIsPaidThroughTheSpendingStep) {

@@ -96,6 +96,8 @@ struct HandOverCase {
     bool won;
     bool pendingAchievement;
     bool comic;
+    // Reward ids still on the saved waiting list from an earlier cycle.
+    bool waitingAchievement;
     int expected;  // 0 achievements, 1 comics, 2 level end
 };
 
@@ -106,9 +108,14 @@ TEST_P(LevelEndHandOver, PicksTheNextSceneAndReleasesTheGameFirst) {
     LoadTestLevel("FullMoves = 10\nCompleteScore = 100");
     StartScene();
     log.pendingAchievement = c.pendingAchievement;
+    log.waitingAchievement = c.waitingAchievement;
     log.comicAfterLevel = c.comic;
     CurrentField->State = c.won ? S::WonDone : S::LostDone;
+    log.calls.clear();
     GameSceneInstance.Update();
+    // The level's end conditions are evaluated before the list is asked.
+    ASSERT_FALSE(log.calls.empty());
+    EXPECT_EQ(log.calls.front(), "updateAchievements");
     BaseScene* expected[] = {&achievements, &comics, &levelEnd};
     EXPECT_EQ(PendingScene, expected[c.expected]);
     EXPECT_EQ(PendingScene->Parent, nullptr);
@@ -120,11 +127,14 @@ TEST_P(LevelEndHandOver, PicksTheNextSceneAndReleasesTheGameFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelEndHandOver,
-                         ::testing::Values(HandOverCase{"AchievementFirst", true, true, true, 0},
-                                           HandOverCase{"ComicAfterWin", true, false, true, 1},
-                                           HandOverCase{"LevelEndAfterWin", true, false, false, 2},
-                                           HandOverCase{"NoComicAfterLoss", false, false, true, 2},
-                                           HandOverCase{"AchievementAfterLoss", false, true, false, 0}),
+                         ::testing::Values(HandOverCase{"AchievementFirst", true, true, true, false, 0},
+                                           HandOverCase{"ComicAfterWin", true, false, true, false, 1},
+                                           HandOverCase{"LevelEndAfterWin", true, false, false, false, 2},
+                                           HandOverCase{"NoComicAfterLoss", false, false, true, false, 2},
+                                           HandOverCase{"AchievementAfterLoss", false, true, false, false, 0},
+                                           HandOverCase{"WaitingRewardAfterWin", true, false, true, true, 0},
+                                           HandOverCase{"WaitingRewardAfterLoss", false, false, false, true,
+                                                        0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameSceneTest, WonLevelIsSettledInOrder) {
@@ -142,7 +152,8 @@ TEST_F(GameSceneTest, WonLevelIsSettledInOrder) {
     GameSceneInstance.Update();
     PerformPendingSwitch();
     // Energy is full, so the new best score gives none back.
-    std::vector<std::string> expected = {"comics? level1_1.lvl",
+    std::vector<std::string> expected = {"updateAchievements",
+                                         "comics? level1_1.lvl",
                                          "reward for 2",
                                          "add 1 40",
                                          "progress 0 0 3",
@@ -151,6 +162,7 @@ TEST_F(GameSceneTest, WonLevelIsSettledInOrder) {
                                          "playerLevel level0102.lvl",
                                          "levelEnd 220 out",
                                          "updateAchievements",
+                                         "keepPendingAchievements",
                                          "markLevelPlayed",
                                          "save"};
     EXPECT_EQ(log.calls, expected);
@@ -184,9 +196,10 @@ TEST_F(GameSceneTest, LostLevelPlayedOutEarnsGoldButNoProgress) {
     log.calls.clear();
     CurrentField->State = S::LostDone;
     GameSceneInstance.Release(false);
-    std::vector<std::string> expected = {
-        "reward for 1",       "add 1 40",        "playerLevel ", "levelEnd 120 out",
-        "updateAchievements", "markLevelPlayed", "save"};
+    std::vector<std::string> expected = {"reward for 1",       "add 1 40",
+                                         "playerLevel ",       "levelEnd 120 out",
+                                         "updateAchievements", "keepPendingAchievements",
+                                         "markLevelPlayed",    "save"};
     EXPECT_EQ(log.calls, expected);
 }
 
@@ -197,8 +210,10 @@ TEST_F(GameSceneTest, LevelLeftWithMovesLeftGetsNothingButIsSaved) {
     LevelInstance.Score = 500;
     log.calls.clear();
     GameSceneInstance.Release(false);
-    std::vector<std::string> expected = {"playerLevel ", "levelEnd 500 left", "updateAchievements",
-                                         "markLevelPlayed", "save"};
+    // What a hook reached in the level is kept waiting: the next level start re-initialises it.
+    std::vector<std::string> expected = {"playerLevel ",       "levelEnd 500 left",
+                                         "updateAchievements", "keepPendingAchievements",
+                                         "markLevelPlayed",    "save"};
     EXPECT_EQ(log.calls, expected);
 }
 

@@ -39,6 +39,8 @@ void InstallHooks(GameSceneHooks& h) {
         Note("levelEnd " + std::to_string(score) + (playedOut ? " out" : " left"));
     };
     h.updateAchievements = [] { Note("updateAchievements"); };
+    h.keepPendingAchievements = [] { Note("keepPendingAchievements"); };
+    h.hasWaitingAchievement = [] { return ActiveLog->waitingAchievement; };
     h.analyticsEvent = [](int type, int a, int b) { ActiveLog->events.push_back({type, a, b}); };
     h.analyticsListEvent = [](int type, const std::vector<int>& values) {
         std::vector<int> event = {type};

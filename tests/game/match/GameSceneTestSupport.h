@@ -41,6 +41,7 @@ struct HookLog {
     int bestScore = 0;
     int reward = 40;
     bool pendingAchievement = false;
+    bool waitingAchievement = false;
     bool comicAfterLevel = false;
     std::string nextLevel = "level0102.lvl";
     std::vector<std::vector<int>> events;

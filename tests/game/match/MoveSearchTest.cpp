@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <set>
 
 #include "tests/game/match/MatchTestSupport.h"
@@ -258,6 +260,60 @@ TEST_F(MoveSearch, AShuffleRearrangesTheSameChipsUntilAChainExists) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(field->Cells[1][0].Kind, ChipKind::NoCell);
     EXPECT_FALSE(field->ShuffleRequested);
+}
+
+}  // namespace
+
+// Every allocation of the test program is counted while the flag is up. Array allocations stay
+// with the sanitizer's own pair.
+namespace {
+bool CountAllocations = false;
+long Allocations = 0;
+}  // namespace
+
+void* operator new(size_t size) {
+    if (CountAllocations) ++Allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (CountAllocations) ++Allocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// The search runs after every move and in the frame's update: once its lists have grown to
+// what the field needs, it takes nothing from the heap.
+TEST_F(MoveSearch, ARepeatedSearchAllocatesNothing) {
+    std::vector<std::string> rows = {"1 1 2 2 3 3 4 4", "1 a 2 a 3 a 4 a", "5 5 6 6 1 1 2 2",
+                                     "a 5 a 6 a 1 a 2", "3 3 4 4 5 5 6 6", "3 a 4 a 5 a 6 a",
+                                     "1 2 3 4 5 6 1 2", "2 3 4 5 6 1 2 3"};
+    Start(rows);
+    field->RecomputeMoves();
+    field->RecomputeMoves();
+    ASSERT_FALSE(field->Candidates.empty());
+    std::vector<ChainCandidate> before = field->Candidates;
+    Allocations = 0;
+    CountAllocations = true;
+    field->RecomputeMoves();
+    field->RecomputeMoves();
+    CountAllocations = false;
+    EXPECT_EQ(Allocations, 0);
+    ASSERT_EQ(field->Candidates.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(field->Candidates[i].cells, before[i].cells) << i;
+        EXPECT_EQ(field->Candidates[i].value, before[i].value) << i;
+    }
 }
 
 }  // namespace

@@ -495,6 +495,17 @@ TEST_F(SettingsTest, JustAchievedListChangesSave) {
     EXPECT_EQ(ReadSave("settings.txt").find("JustAchievedAchievements"), std::string::npos);
 }
 
+TEST_F(SettingsTest, ADamagedListNamesEachWaitingIdOnce) {
+    struct Case {
+        const char* list;
+        std::vector<int> read;
+    } cases[] = {{"3, 3", {3}}, {"3, 17, 3, 17, 3", {3, 17}}, {"5", {5}}, {"9, 1, 9", {9, 1}}};
+    for (const Case& c : cases) {
+        LoadFrom(std::string("JustAchievedAchievements={ ") + c.list + " }\n");
+        EXPECT_EQ(SettingsInstance.JustAchievedAchievements, c.read) << c.list;
+    }
+}
+
 TEST_F(SettingsTest, TextForSaveFilesIsChecked) {
     EXPECT_TRUE(IsPlainId("OfflinePlayerId"));
     EXPECT_TRUE(IsPlainId("a-b_9"));
