@@ -14,7 +14,8 @@ function(corbalune_library name)
     endif()
 endfunction()
 
-# One test program per test folder, each case its own ctest entry.
+# One test program per test folder, each case its own ctest entry, and the whole program once
+# more ("NAME.whole"): what one case leaves behind shows only when later cases share its process.
 function(corbalune_test name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -26,4 +27,5 @@ function(corbalune_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    add_test(NAME ${name}.whole COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()

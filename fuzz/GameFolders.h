@@ -3,6 +3,7 @@
 // system when there is one (every save is synced), removed when the run ends.
 #include <unistd.h>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,7 +25,11 @@ inline void InitFuzzFolders(const std::string& targetName) {
     std::string& root = FuzzFolderRoot();
     if (!root.empty()) return;
     const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    root = base + "/fuzz_" + targetName + "." + std::to_string(getpid());
+    // The process id at a fixed width: a path one character longer moves later allocations,
+    // and with them the pointer values the fuzzer learns from, so a fixed run would vary.
+    std::string pid = std::to_string(getpid());
+    pid.insert(0, 12 - std::min<size_t>(pid.size(), 12), '0');
+    root = base + "/fuzz_" + targetName + "." + pid;
     CreateFolder(root + "/data");
     CreateFolder(root + "/save");
     FileSystemInstance.Init(root + "/data", root + "/save");

@@ -5,6 +5,7 @@
 
 #include "engine/core/DescFile.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/NullRenderer.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureManager.h"
@@ -35,5 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int t : {-1, 0, 450, 2147483647}) sprite.GetFrameUV(t, uv);
     }
     DestroyTextures();
+    // The null renderer keeps every call for the tests; kept across inputs they would grow without
+    // end and look like a leak to the fuzzer, which then scans the heap after every input.
+    if (auto* null = dynamic_cast<NullRenderer*>(ActiveRenderer)) null->ClearCalls();
     return 0;
 }

@@ -140,6 +140,8 @@ int PlaySound(const std::string& name) {
 }
 
 void PlaySoundDelayed(float delayMs, const std::string& name) {
+    // Without a host nothing is kept for later either.
+    if (!ActiveSoundHost) return;
     // Loaded now, so that a delayed sound is never lost for not being loaded when it is due.
     LoadSound(name);
     if (delayMs > 0.0f) {
@@ -179,6 +181,9 @@ int LoadMusic(const std::string& name) {
 }
 
 void PlayMusic(float delayMs, const std::string& name) {
+    // Without a host nothing is kept for later: music asked for then would start unasked once a
+    // host is there.
+    if (!ActiveSoundHost) return;
     if (delayMs > 0.0f) {
         Pending.set = true;
         Pending.name = name;

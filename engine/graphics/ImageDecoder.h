@@ -19,9 +19,14 @@ std::unique_ptr<uint8_t[]> DecodeWebP(const uint8_t* bytes, size_t size, int& wi
 std::unique_ptr<uint8_t[]> DecodeWebPImageSize(const uint8_t* bytes, size_t size, int& width, int& height);
 // RGBA with alpha 255; grey input is expanded, CMYK refused.
 std::unique_ptr<uint8_t[]> DecodeJPEG(const uint8_t* bytes, size_t size, int& width, int& height);
+// The same at exactly the image size, no padding.
+std::unique_ptr<uint8_t[]> DecodeJPEGImageSize(const uint8_t* bytes, size_t size, int& width, int& height);
 // RGB (PixelFormat::RGB) or RGBA (PixelFormat::RGBA); palette and grey are expanded.
 std::unique_ptr<uint8_t[]> DecodePNG(const uint8_t* bytes, size_t size, int& width, int& height,
                                      PixelFormat& format);
+// The same at exactly the image size, no padding.
+std::unique_ptr<uint8_t[]> DecodePNGImageSize(const uint8_t* bytes, size_t size, int& width, int& height,
+                                              PixelFormat& format);
 // Legacy version 2 PVR: 16-bit RGBA 4-4-4-4 words, checked against its header and data size.
 std::unique_ptr<uint8_t[]> DecodePVR(const uint8_t* bytes, size_t size, int& width, int& height);
 

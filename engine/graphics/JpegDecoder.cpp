@@ -76,6 +76,7 @@ struct JpegJob {
     JSAMPLE* row = nullptr;
     int width = 0;
     int height = 0;
+    bool padToTexture = true;
 };
 
 void ReadScanlines(JpegJob& job) {
@@ -125,7 +126,7 @@ bool RunJpeg(JpegJob& job) {
     if (!StartDecompress(job)) return false;
     int width = static_cast<int>(job.cinfo.output_width);
     int height = static_cast<int>(job.cinfo.output_height);
-    if (!AllocatePixelBuffer(width, height, 4, true, job.out)) return false;
+    if (!AllocatePixelBuffer(width, height, 4, job.padToTexture, job.out)) return false;
     job.row = new (std::nothrow) JSAMPLE[static_cast<size_t>(width) * 3];
     if (!job.row) return false;
     ReadScanlines(job);
@@ -135,13 +136,13 @@ bool RunJpeg(JpegJob& job) {
     return true;
 }
 
-}  // namespace
-
-std::unique_ptr<uint8_t[]> DecodeJPEG(const uint8_t* bytes, size_t size, int& width, int& height) {
+std::unique_ptr<uint8_t[]> DecodeJPEGLaidOut(const uint8_t* bytes, size_t size, int& width, int& height,
+                                             bool padToTexture) {
     width = height = 0;
     if (!HasJpegSignature(bytes, size)) return nullptr;
     std::unique_ptr<JpegJob> job(new (std::nothrow) JpegJob());
     if (!job) return nullptr;
+    job->padToTexture = padToTexture;
     job->cinfo.err = jpeg_std_error(&job->errors.pub);
     job->errors.pub.error_exit = ErrorExit;
     job->errors.pub.output_message = OutputMessage;
@@ -154,4 +155,14 @@ std::unique_ptr<uint8_t[]> DecodeJPEG(const uint8_t* bytes, size_t size, int& wi
     width = job->width;
     height = job->height;
     return std::move(job->out.pixels);
+}
+
+}  // namespace
+
+std::unique_ptr<uint8_t[]> DecodeJPEG(const uint8_t* bytes, size_t size, int& width, int& height) {
+    return DecodeJPEGLaidOut(bytes, size, width, height, true);
+}
+
+std::unique_ptr<uint8_t[]> DecodeJPEGImageSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+    return DecodeJPEGLaidOut(bytes, size, width, height, false);
 }

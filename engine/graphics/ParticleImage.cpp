@@ -7,39 +7,32 @@
 #include "engine/graphics/ImageDecoder.h"
 #include "engine/graphics/ImagePixels.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-// Only the formats the game ships; the library's other readers are never built in.
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_MAX_DIMENSIONS 8192
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
+// PNG and JPEG go through the texture decoders' libpng and libjpeg. The image library's own
+// readers (Debian's stb_image of 2020) write past a Huffman table on a crafted JPEG and copy from a
+// null buffer on an empty PNG data chunk.
 std::unique_ptr<uint8_t[]> DecodeParticleImage(const uint8_t* bytes, size_t size, int& width, int& height) {
     width = height = 0;
-    if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return nullptr;
-    if (!HasPngSignature(bytes, size) && !HasJpegSignature(bytes, size)) return nullptr;
-    int w = 0, h = 0, components = 0;
-    stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &components, 4);
-    if (!decoded) return nullptr;
-    std::unique_ptr<uint8_t[]> out;
-    if (ImageSizeAcceptable(w, h)) {
-        size_t total = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-        out.reset(new (std::nothrow) uint8_t[total]);
-        if (out) {
-            std::memcpy(out.get(), decoded, total);
-            width = w;
-            height = h;
-        }
+    if (HasJpegSignature(bytes, size)) return DecodeJPEGImageSize(bytes, size, width, height);
+    if (!HasPngSignature(bytes, size)) return nullptr;
+    int w = 0, h = 0;
+    PixelFormat format = PixelFormat::RGBA;
+    std::unique_ptr<uint8_t[]> pixels = DecodePNGImageSize(bytes, size, w, h, format);
+    if (!pixels) return nullptr;
+    if (format != PixelFormat::RGB) {
+        width = w;
+        height = h;
+        return pixels;
     }
-    stbi_image_free(decoded);
-    return out;
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::unique_ptr<uint8_t[]> rgba(new (std::nothrow) uint8_t[count * 4]);
+    if (!rgba) return nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        std::memcpy(rgba.get() + i * 4, pixels.get() + i * 3, 3);
+        rgba[i * 4 + 3] = 255;
+    }
+    width = w;
+    height = h;
+    return rgba;
 }
 
 std::unique_ptr<uint8_t[]> LoadParticleImage(const std::string& name, int& width, int& height) {

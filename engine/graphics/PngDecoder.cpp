@@ -37,6 +37,7 @@ struct PngJob {
     int width = 0;
     int height = 0;
     int channels = 0;
+    bool padToTexture = true;
 };
 
 // Everything comes out as 8-bit RGB or RGBA.
@@ -78,21 +79,20 @@ bool ReadImage(PngJob& job) {
 
 bool Decode(PngJob& job) {
     if (!ReadHeader(job)) return false;
-    if (!AllocatePixelBuffer(job.width, job.height, job.channels, true, job.out)) return false;
+    if (!AllocatePixelBuffer(job.width, job.height, job.channels, job.padToTexture, job.out)) return false;
     job.rows = new (std::nothrow) png_bytep[static_cast<size_t>(job.height)];
     if (!job.rows) return false;
     for (int y = 0; y < job.height; ++y) job.rows[y] = job.out.pixels.get() + job.out.rowBytes * y;
     return ReadImage(job);
 }
 
-}  // namespace
-
-std::unique_ptr<uint8_t[]> DecodePNG(const uint8_t* bytes, size_t size, int& width, int& height,
-                                     PixelFormat& format) {
+std::unique_ptr<uint8_t[]> DecodePNGLaidOut(const uint8_t* bytes, size_t size, int& width, int& height,
+                                            PixelFormat& format, bool padToTexture) {
     width = height = 0;
     format = PixelFormat::RGBA;
     if (!HasPngSignature(bytes, size)) return nullptr;
     PngJob job;
+    job.padToTexture = padToTexture;
     job.memory.data = bytes;
     job.memory.length = size;
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorToJump, IgnoreWarning);
@@ -110,4 +110,16 @@ std::unique_ptr<uint8_t[]> DecodePNG(const uint8_t* bytes, size_t size, int& wid
     height = job.height;
     format = job.channels == 3 ? PixelFormat::RGB : PixelFormat::RGBA;
     return std::move(job.out.pixels);
+}
+
+}  // namespace
+
+std::unique_ptr<uint8_t[]> DecodePNG(const uint8_t* bytes, size_t size, int& width, int& height,
+                                     PixelFormat& format) {
+    return DecodePNGLaidOut(bytes, size, width, height, format, true);
+}
+
+std::unique_ptr<uint8_t[]> DecodePNGImageSize(const uint8_t* bytes, size_t size, int& width, int& height,
+                                              PixelFormat& format) {
+    return DecodePNGLaidOut(bytes, size, width, height, format, false);
 }

@@ -5,12 +5,10 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/ui/GUIElementList.h"
 
+// The sound manager keeps what it loaded and ignores a second load; a flag of our own would
+// outlive a restart of the manager and leave every later click silent.
 void PlayClickSound() {
-    static bool loaded = false;
-    if (!loaded) {
-        LoadSound("click.ogg");
-        loaded = true;
-    }
+    LoadSound("click.ogg");
     PlaySound("click.ogg");
 }
 

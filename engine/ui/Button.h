@@ -56,5 +56,5 @@ public:
     float textScale = 1.0f;
 };
 
-// Loaded on first use and played by every click.
+// Loaded on first use (after every start of the sound manager) and played by every click.
 void PlayClickSound();

@@ -59,6 +59,8 @@ bool StepScreenAndFiles() {
     if (Hooks().setFullScreen) Hooks().setFullScreen(options.fullScreen);
     if (Hooks().useCustomCursor) Hooks().useCustomCursor(options.customCursor);
     ApplyScreenSize();
+    // The splash needs only the files and the screen: it is shown before the strings and fonts.
+    SplashPending = true;
     return true;
 }
 
@@ -69,7 +71,6 @@ void StepStringsAndFonts() {
     std::vector<std::string> fonts;
     ReadListFile("fonts.desc", "Fonts", fonts);
     LoadFonts(fonts);
-    SplashPending = true;
 }
 
 void StepPacksAndParams() {

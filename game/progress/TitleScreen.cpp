@@ -82,7 +82,10 @@ void TitleScreen::Suspend() {
 
 void TitleScreen::Update() {
     if (LoadingStep != LoadingStepCount) {
-        if (SplashTimeLeft > 0.0f)
+        // The first splash goes up before anything else loads, so the first frame shows it.
+        if (SplashPending && SplashIndex == 0)
+            SplashTick();
+        else if (SplashTimeLeft > 0.0f)
             SplashTick();
         else
             LoadStep();

@@ -45,7 +45,7 @@ std::vector<std::string> SpritesToDraw() {
 class SpriteSheetTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server = new XvfbServer();
+        server = new SharedXvfb();
         sdlUp = server->Ok() && SDL_Init(SDL_INIT_VIDEO) == 0;
     }
     static void TearDownTestSuite() {
@@ -75,13 +75,13 @@ protected:
         ActiveRenderer = nullptr;
         ResetGraphicsStartValues();
     }
-    static XvfbServer* server;
+    static SharedXvfb* server;
     static bool sdlUp;
     WindowRenderer renderer{Width, Height, "sprites"};
     TempDir save;
 };
 
-XvfbServer* SpriteSheetTest::server = nullptr;
+SharedXvfb* SpriteSheetTest::server = nullptr;
 bool SpriteSheetTest::sdlUp = false;
 
 // Pixels of a cell that differ from the grey background.

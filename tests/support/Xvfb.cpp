@@ -1,12 +1,12 @@
 #include "tests/support/Xvfb.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 
 #include "tests/support/ChildProcess.h"
 
@@ -61,4 +61,46 @@ XvfbServer::~XvfbServer() {
         setenv("DISPLAY", oldDisplay_.c_str(), 1);
     else if (!display_.empty())
         unsetenv("DISPLAY");
+}
+
+namespace {
+
+XvfbServer* ProgramServer = nullptr;
+
+void StopProgramServer() {
+    delete ProgramServer;
+    ProgramServer = nullptr;
+}
+
+XvfbServer& TheProgramServer() {
+    if (!ProgramServer) {
+        ProgramServer = new XvfbServer();
+        std::atexit(StopProgramServer);
+    }
+    return *ProgramServer;
+}
+
+}  // namespace
+
+SharedXvfb::SharedXvfb() {
+    if (const char* old = getenv("DISPLAY")) {
+        hadDisplay_ = true;
+        oldDisplay_ = old;
+    }
+    if (TheProgramServer().Ok()) setenv("DISPLAY", TheProgramServer().Display().c_str(), 1);
+}
+
+SharedXvfb::~SharedXvfb() {
+    if (hadDisplay_)
+        setenv("DISPLAY", oldDisplay_.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+bool SharedXvfb::Ok() const {
+    return TheProgramServer().Ok();
+}
+
+const std::string& SharedXvfb::Display() const {
+    return TheProgramServer().Display();
 }

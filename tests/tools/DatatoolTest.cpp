@@ -102,6 +102,16 @@ TEST_F(Datatool, StringsPrintsEntriesInFileOrder) {
     EXPECT_EQ(r.out, "play=Play\nmulti=one\\ntwo\ncaf?=Caf\xC3\xA9\n");
 }
 
+// A later entry for a key replaces the earlier text, as in the game's table; the key stays where
+// it first appeared.
+TEST_F(Datatool, StringsPrintsTheTableAsTheGameHoldsIt) {
+    dir.Write("strings.txt", Utf16Le(u"play=Play\r\nquit=Quit\r\nplay=Play again\r\nhelp=Help\r\n"
+                                     u"quit=Leave\r\nplay=Go\r\n"));
+    Result r = Run("strings " + Path("strings.txt"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "play=Go\nquit=Leave\nhelp=Help\n");
+}
+
 TEST_F(Datatool, ErrorsExitWithOneAndAReason) {
     const std::string missing = Path("missing.txt");
     dir.Write("odd.txt", "abc");

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -106,7 +108,18 @@ int RunStrings(int argc, char** argv) {
     }
     std::vector<StringTableEntry> entries;
     ParseStringTable(text, entries);
-    for (const StringTableEntry& entry : entries) {
+    // The table as the game holds it: a later entry for a key replaces the earlier text, and the
+    // key keeps the place of its first entry.
+    std::vector<StringTableEntry> table;
+    std::map<std::string, size_t> places;
+    for (StringTableEntry& entry : entries) {
+        auto place = places.emplace(entry.first, table.size());
+        if (place.second)
+            table.push_back(std::move(entry));
+        else
+            table[place.first->second].second = std::move(entry.second);
+    }
+    for (const StringTableEntry& entry : table) {
         std::string line = Escape(entry.first) + "=" + Escape(entry.second) + "\n";
         std::fwrite(line.data(), 1, line.size(), stdout);
     }

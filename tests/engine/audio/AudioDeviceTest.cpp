@@ -50,6 +50,50 @@ TEST(AudioDevice, DiskDriverRecordsAnOggSoundPlayedThroughTheManager) {
     FileSystemInstance.Init(dir.File("none"), dir.File("none"));
 }
 
+// The game's thread plays, stops, pauses and switches music through the manager while the
+// device's thread renders, as in a level; the ThreadSanitizer build of the test command runs it.
+// Each round waits until the device has played a short sound through, so both threads really work
+// at once.
+TEST(AudioDevice, TheGameThreadDrivesTheMixerWhileTheDeviceRenders) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    dir.Write("data/blip.wav", MakeWav(44100, 1, Constant(441, 1, 8000)));
+    dir.Write("data/tone.ogg", MakeOgg(22050, 2, Sine(2205 * 2, 22050, 300.0f, 0.3f)));
+    dir.Write("data/music.ogg", MakeOgg(44100, 1, Sine(4410, 44100, 200.0f, 0.2f)));
+    dir.Write("save/keep", "");
+    FileSystemInstance.Init(dir.File("data"), dir.File("save"));
+    InitSoundManager();
+    CreateSoundHost();
+    ASSERT_NE(ActiveSoundHost, nullptr);
+    LoadSound("blip.wav");
+    LoadSound("tone.ogg");
+    int played = 0;
+    for (int round = 0; round < 12; ++round) {
+        UpdateSounds(100);  // past the repeat guard
+        int blip = PlaySound("blip.wav");
+        if (blip < 0) continue;
+        ++played;
+        PlaySound("tone.ogg");
+        PlayMusic(0, round % 2 ? "music.ogg" : "none.ogg");
+        if (round % 3 == 0) SetMusicEnabled(round % 2 == 0);
+        if (round % 4 == 1) {
+            ActiveSoundHost->Pause();
+            ActiveSoundHost->Resume();
+        }
+        ActiveSoundHost->SetVolumes(100 - round, 90, 80);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ActiveSoundHost->IsPlaying(blip) && std::chrono::steady_clock::now() < deadline) {
+            UpdateSounds(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(ActiveSoundHost->IsPlaying(blip)) << "round " << round;
+        if (round % 5 == 4) StopAllSounds();
+    }
+    EXPECT_GT(played, 0) << "no device: the dummy audio driver is missing";
+    ShutdownSoundManager();
+    FileSystemInstance.Init(dir.File("none"), dir.File("none"));
+}
+
 TEST(AudioDevice, NoDeviceMeansNothingLoads) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     TempDir dir;

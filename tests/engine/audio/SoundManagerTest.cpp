@@ -231,7 +231,13 @@ TEST_F(SoundManagerTest, ShutdownFreesEverythingAndDeletesTheHost) {
     EXPECT_EQ(PlaySound("a.ogg"), -1);
 }
 
+// Nothing is loaded, played or kept for later: a host installed afterwards is only started.
 TEST(SoundManagerWithoutHost, EveryOperationDoesNothing) {
+    TempDir dir;
+    dir.Write("data/a.ogg", "A.OGG");
+    dir.Write("data/m1.ogg", "M1.OGG");
+    dir.Write("save/keep", "");
+    FileSystemInstance.Init(dir.File("data"), dir.File("save"));
     InitSoundManager();
     LoadSound("a.ogg");
     EXPECT_EQ(PlaySound("a.ogg"), -1);
@@ -247,8 +253,20 @@ TEST(SoundManagerWithoutHost, EveryOperationDoesNothing) {
     StopAllSounds();
     UnloadAllSounds();
     UnloadAllMusic();
+    EXPECT_EQ(ActiveSoundHost, nullptr);
+
+    PlaySoundDelayed(10, "a.ogg");
+    PlayMusic(10, "m1.ogg");
+    auto fake = std::make_unique<FakeSoundHost>();
+    FakeSoundHost* host = fake.get();
+    InstallSoundHost(std::move(fake));
+    for (int frame = 0; frame < 5; ++frame) UpdateSounds(100);
+    EXPECT_EQ(host->calls, (Names{"Init", "SetVolumes 100 100 100"}));
+    EXPECT_TRUE(host->played.empty());
+    EXPECT_EQ(PlaySound("a.ogg"), -1) << "a sound asked for without a host stays unloaded";
     ShutdownSoundManager();
     EXPECT_EQ(ActiveSoundHost, nullptr);
+    FileSystemInstance.Init(dir.File("none"), dir.File("none"));
 }
 
 TEST(SoundManagerWithNullHost, NothingLoadsOrPlays) {

@@ -22,7 +22,7 @@ const char kEffectFile[] =
 }  // namespace
 
 TEST(ParticleGLTest, BurstLeavesColouredPixelsWhereTheEmitterStandsAndNoneElsewhere) {
-    XvfbServer server;
+    SharedXvfb server;
     ASSERT_TRUE(server.Ok());
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     TempDir data, save;

@@ -91,3 +91,42 @@ TEST(DecodeParticleImageTest, OnlyPngAndJpegAreDecoded) {
         EXPECT_EQ(h, c.decodes ? 2 : 0) << c.what;
     }
 }
+
+// Crafted PNG and JPEG files that made the image library's own readers write past a Huffman
+// table and copy from a null buffer; the texture decoders' libraries refuse both. Grey and
+// grey-with-alpha PNG come out as RGBA as before.
+TEST(DecodeParticleImageTest, CraftedPngAndJpegGiveNullAndGreyPngIsExpanded) {
+    const std::string hugeHuffmanTable("\xff\xd8\xff\xc4\x00\x19\x00\xd9\x30", 9);
+    const std::string emptyDataChunk(
+        "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x04\x00\x00\x00\x04\x08\x00\x00\x00\x00\x8c\x9a"
+        "\xc1\x18\x00\x00\x00\x00IDAT",
+        41);
+    for (const std::string& bytes : {hugeHuffmanTable, emptyDataChunk}) {
+        int w = -1, h = -1;
+        EXPECT_FALSE(DecodeParticleImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), w, h));
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
+    }
+    const std::vector<uint8_t> grey = {0, 80, 160, 255};
+    const std::vector<uint8_t> greyAlpha = {0, 10, 80, 20, 160, 30, 255, 40};
+    struct Case {
+        int colorType;
+        const std::vector<uint8_t>& pixels;
+    } cases[] = {{PNG_COLOR_TYPE_GRAY, grey}, {PNG_COLOR_TYPE_GRAY_ALPHA, greyAlpha}};
+    for (const Case& c : cases) {
+        const std::string png = EncodePNG({2, 2, c.colorType, 8, false, c.pixels, {}, {}});
+        int w = 0, h = 0;
+        auto pixels = DecodeParticleImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), w, h);
+        ASSERT_TRUE(pixels) << c.colorType;
+        ASSERT_EQ(w, 2);
+        ASSERT_EQ(h, 2);
+        const bool alpha = c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t value = c.pixels[alpha ? i * 2 : i];
+            EXPECT_EQ(pixels[i * 4], value) << i;
+            EXPECT_EQ(pixels[i * 4 + 1], value) << i;
+            EXPECT_EQ(pixels[i * 4 + 2], value) << i;
+            EXPECT_EQ(pixels[i * 4 + 3], alpha ? c.pixels[i * 2 + 1] : 255) << i;
+        }
+    }
+}

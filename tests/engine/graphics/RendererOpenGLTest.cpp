@@ -22,7 +22,7 @@ struct Rgba {
 class RendererOpenGLTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server = new XvfbServer();
+        server = new SharedXvfb();
         sdlUp = server->Ok() && SDL_Init(SDL_INIT_VIDEO) == 0;
     }
     static void TearDownTestSuite() {
@@ -77,12 +77,12 @@ protected:
         }
     }
 
-    static XvfbServer* server;
+    static SharedXvfb* server;
     static bool sdlUp;
     WindowRenderer renderer{Side, Side, "test"};
 };
 
-XvfbServer* RendererOpenGLTest::server = nullptr;
+SharedXvfb* RendererOpenGLTest::server = nullptr;
 bool RendererOpenGLTest::sdlUp = false;
 
 const RectF FullUv(0, 0, 1, 1);

@@ -15,6 +15,7 @@
 #include "tests/support/Xvfb.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xutil.h>
 #include "tests/support/GameProcess.h"
 
 namespace {
@@ -32,6 +33,26 @@ bool WaitForExit(pid_t pid, std::chrono::milliseconds limit, int& status) {
         if (waitpid(pid, &status, WNOHANG) == pid) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    return false;
+}
+
+// True once the window shows anything but black: the game has drawn a frame.
+bool WaitForDrawnFrame(Display* display, ::Window window, std::chrono::seconds limit) {
+    auto end = Clock::now() + limit;
+    do {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes)) {
+            XImage* image =
+                XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+            bool drawn = false;
+            for (int y = 0; image && y < attributes.height && !drawn; y += 8)
+                for (int x = 0; x < attributes.width && !drawn; x += 8)
+                    drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+            if (image) XDestroyImage(image);
+            if (drawn) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < end);
     return false;
 }
 
@@ -81,17 +102,18 @@ TEST(GameProcessTest, OpensItsWindowRunsFramesAndQuitsOnACloseRequest) {
     EXPECT_EQ(iconWidth, 64) << "the window has no icon";
     EXPECT_EQ(iconHeight, 64);
 
-    // Let it run frames, then close it as a window manager would.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Once it has drawn, close it as a window manager would.
+    EXPECT_TRUE(WaitForDrawnFrame(display, window, std::chrono::seconds(60))) << "the window stays black";
     SendCloseRequest(display, window);
-    bool exited = WaitForExit(pid, std::chrono::milliseconds(1000), status);
+    // Shutting down under the sanitizers (the leak check last) takes seconds on a busy machine.
+    bool exited = WaitForExit(pid, std::chrono::seconds(60), status);
     XCloseDisplay(display);
     if (!exited) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
     std::string log = ReadAll(dir.File("stderr.txt"));
-    ASSERT_TRUE(exited) << "still running a second after the close request; log:\n" << log;
+    ASSERT_TRUE(exited) << "still running a minute after the close request; log:\n" << log;
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
     size_t at = log.find("Game: ");

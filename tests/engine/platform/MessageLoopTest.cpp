@@ -35,7 +35,7 @@ void Send(MessageType type) {
 }
 
 TEST(MessageLoopTest, AnInactiveWindowSleepsUntilTheNextEventAndDrawsNothing) {
-    XvfbServer server;
+    SharedXvfb server;
     ASSERT_TRUE(server.Ok());
     Window window;
     ASSERT_TRUE(window.Create());

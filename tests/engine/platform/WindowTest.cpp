@@ -26,10 +26,10 @@
 
 namespace {
 
-// One private X server for the window tests: 1280 x 1024, so the window is 1024 x 768.
+// The program's X server for the window tests: 1280 x 1024, so the window is 1024 x 768.
 class WindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Server = new XvfbServer; }
+    static void SetUpTestSuite() { Server = new SharedXvfb; }
     static void TearDownTestSuite() {
         delete Server;
         Server = nullptr;
@@ -37,10 +37,10 @@ protected:
     void SetUp() override {
         if (!Server->Ok()) GTEST_SKIP() << "no Xvfb";
     }
-    static XvfbServer* Server;
+    static SharedXvfb* Server;
 };
 
-XvfbServer* WindowTest::Server = nullptr;
+SharedXvfb* WindowTest::Server = nullptr;
 
 TEST_F(WindowTest, OpensHiddenAt10x10WithTheClientSizeOfTheScreen) {
     Window window;

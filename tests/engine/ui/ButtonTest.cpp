@@ -126,6 +126,26 @@ TEST_F(ButtonTest, ClicksPlayTheClickSound) {
     FileSystemInstance.Init(dir.File("none"), dir.File("none"));
 }
 
+// The sound manager forgets its sounds when it shuts down; the next one loads the click again.
+TEST_F(ButtonTest, ClicksStillPlayAfterTheSoundManagerStartsAgain) {
+    TempDir dir;
+    dir.Write("data/click.ogg", "CLICK");
+    dir.Write("save/keep", "");
+    FileSystemInstance.Init(dir.File("data"), dir.File("save"));
+    MakeButton();
+    for (int start = 0; start < 2; ++start) {
+        InitSoundManager();
+        auto fake = std::make_unique<FakeSoundHost>();
+        FakeSoundHost* host = fake.get();
+        InstallSoundHost(std::move(fake));
+        GUIElementList::MouseDown(100, 100);
+        GUIElementList::MouseUp(100, 100);
+        EXPECT_EQ(host->played, std::vector<std::string>{"CLICK"}) << "start " << start;
+        ShutdownSoundManager();
+    }
+    FileSystemInstance.Init(dir.File("none"), dir.File("none"));
+}
+
 TEST_F(ButtonTest, ReleaseOutsideGivesNothingAndClearsTheHighlight) {
     Button* button = MakeButton();
     GUIElementList::MouseDown(100, 100);

@@ -69,11 +69,11 @@ LitBox FindLitPixels() {
     return box;
 }
 
-// One X server and one SDL video start per process: SDL keeps its display connection until
-// SDL_Quit, which is never called (it unloads the X and GL libraries, and their leak reports
-// would then name no module that the suppressions can match).
+// One SDL video start per process, on the program's shared X server: SDL keeps its display
+// connection until SDL_Quit, which is never called (it unloads the X and GL libraries, and their
+// leak reports would then name no module that the suppressions can match).
 bool StartDisplay() {
-    static XvfbServer xvfb;
+    static SharedXvfb xvfb;
     static bool started = xvfb.Ok() && SDL_Init(SDL_INIT_VIDEO) == 0;
     return started;
 }

@@ -1,6 +1,23 @@
 #include "tests/game/dialogs/DialogTestSupport.h"
 
+#include <initializer_list>
+
 #include "engine/platform/Frame.h"
+#include "game/dialogs/AchievementListScene.h"
+#include "game/dialogs/BoosterInfoScene.h"
+#include "game/dialogs/ComicsScene.h"
+#include "game/dialogs/ContinueGameScene.h"
+#include "game/dialogs/CreditsScene.h"
+#include "game/dialogs/EnergyRefillScene.h"
+#include "game/dialogs/LevelEndScene.h"
+#include "game/dialogs/NotEnoughMoneyScene.h"
+#include "game/dialogs/PauseGameScene.h"
+#include "game/dialogs/QuitScene.h"
+#include "game/dialogs/RateScene.h"
+#include "game/dialogs/SelectBoosterScene.h"
+#include "game/dialogs/SettingsScene.h"
+#include "game/dialogs/ShopScene.h"
+#include "game/progress/MapScene.h"
 
 int FakeWorld::money[5];
 std::vector<Spend> FakeWorld::spent;
@@ -141,7 +158,31 @@ void InstallFakeHooks() {
 
 }  // namespace
 
+namespace {
+
+// The scenes are single objects that keep the controls of their last layout read (until the
+// screen size changes), their parent and their bar buttons; each test starts them afresh, on the
+// layout files it writes.
+void ForgetSceneState() {
+    for (BaseScene* scene : std::initializer_list<BaseScene*>{
+             &AchievementSceneInstance, &BoosterInfoSceneInstance, &ComicsSceneInstance,
+             &ContinueGameSceneInstance, &CreditsSceneInstance, &RefillEnergySceneInstance,
+             &LevelEndSceneInstance, &NotEnoughMoneySceneInstance, &PauseGameSceneInstance,
+             &QuitGameSceneInstance, &RateGameSceneInstance, &SelectBoosterSceneInstance,
+             &SettingsSceneInstance, &AddMoneySceneInstance, &MapSceneInstance}) {
+        scene->layout.controls.clear();
+        scene->layout.lastScreenWidth = scene->layout.lastScreenHeight = -1.0f;
+        scene->Parent = nullptr;
+        scene->socialButton = scene->goldButton = scene->coinsButton = nullptr;
+        scene->energyButton = nullptr;
+        scene->covered = false;
+    }
+}
+
+}  // namespace
+
 void DialogTest::SetUp() {
+    ForgetSceneState();
     CreateRenderer();
     renderer = static_cast<NullRenderer*>(ActiveRenderer);
     SetScreen(2048, 1536);
@@ -179,6 +220,7 @@ void DialogTest::TearDown() {
     CurrentScene = nullptr;
     PendingScene = nullptr;
     GUIElementList::DeleteAll();
+    ForgetSceneState();
     DialogHookTable = DialogHooks();
     GameSceneHookTable = GameSceneHooks();
     GameHookTable = GameHooks();

@@ -141,11 +141,25 @@ TEST_F(RefillTest, SocialButtonsAreHiddenEveryFrame) {
     EXPECT_EQ(PendingScene, nullptr);
 }
 
+// Until the switch, the closing pop-up still draws what it drew while open.
 TEST_F(RefillTest, CloseGoesBackToTheOpener) {
     Open();
+    Scene().FindControl("common_mount_medium")->texture = MakeTexture("mount.png");
+    auto draws = [this] {
+        std::vector<std::string> names;
+        renderer->ClearCalls();
+        Scene().DrawOverlay();
+        // The draws only: a texture bound the first time stays bound.
+        for (const RendererCall& call : renderer->calls)
+            if (call.name.rfind("Draw", 0) == 0) names.push_back(call.name);
+        return names;
+    };
+    const std::vector<std::string> open = draws();
     Click(Scene(), Scene().closeButton);
     EXPECT_EQ(PendingScene, &map);
-    Scene().DrawOverlay();
+    const std::vector<std::string> closed = draws();
+    EXPECT_FALSE(open.empty());
+    EXPECT_EQ(closed, open);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class FieldScreenshotTest : public MatchTest {
 protected:
     static void SetUpTestSuite() {
         if (!IsFolder(BuildDir() + "/data")) return;
-        server = new XvfbServer();
+        server = new SharedXvfb();
         sdlUp = server->Ok() && SDL_Init(SDL_INIT_VIDEO) == 0;
     }
     static void TearDownTestSuite() {
@@ -121,13 +121,13 @@ protected:
         return changed;
     }
 
-    static XvfbServer* server;
+    static SharedXvfb* server;
     static bool sdlUp;
     WindowRenderer renderer{Width, Height, "field"};
     TempDir save;
 };
 
-XvfbServer* FieldScreenshotTest::server = nullptr;
+SharedXvfb* FieldScreenshotTest::server = nullptr;
 bool FieldScreenshotTest::sdlUp = false;
 
 TEST_F(FieldScreenshotTest, ChipsStandOnTheirCellsAndHolesStayEmpty) {

@@ -81,11 +81,33 @@ int LitPixels(const std::vector<uint8_t>& rgba) {
 
 TEST(GameSceneScreenshot, TheFirstLevelDrawsItsFieldAndPanels) {
     if (!DataExists()) GTEST_SKIP() << "no packed data in " << BuildDir() << "/data";
-    static XvfbServer server;
+    SharedXvfb server;
     ASSERT_TRUE(server.Ok());
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     WindowRenderer renderer{Width, Height, "game"};
     ActiveRenderer = &renderer;
+    // Everything the scene loaded goes with the test, whatever assertion ends it: the field's
+    // textures would otherwise point at freed textures in the tests after it.
+    struct Cleanup {
+        ~Cleanup() {
+            if (CurrentScene == &GameSceneInstance) GameSceneInstance.Release(false);
+            delete CurrentField;
+            CurrentField = nullptr;
+            CurrentScene = nullptr;
+            PendingScene = nullptr;
+            GUIElementList::DeleteAll();
+            GameSceneHookTable = GameSceneHooks();
+            ChipSprites::Unload();
+            GameTextures::UnloadPackStyle();
+            GameTextures::Free();
+            FreeSprites();
+            DestroyFonts();
+            DestroyAtlases();
+            DestroyTextures();
+            ActiveRenderer = nullptr;
+            ResetGraphicsStartValues();
+        }
+    } cleanup;
     ResetGraphicsStartValues();
     ASSERT_TRUE(InitGraphics());
     UpdateScreenSize();
@@ -124,20 +146,6 @@ TEST(GameSceneScreenshot, TheFirstLevelDrawsItsFieldAndPanels) {
     EXPECT_TRUE(WritePng(BuildDir() + "/game_scene.png", Width, Height, screen));
     // The field covers 8 x 8 tiles; the panels and the field together light a good part of the screen.
     EXPECT_GT(LitPixels(screen), int(64 * TileSize * TileSize * 0.5f));
-
-    GameSceneInstance.Release(false);
-    delete CurrentField;
-    CurrentField = nullptr;
-    CurrentScene = nullptr;
-    GUIElementList::DeleteAll();
-    GameSceneHookTable = GameSceneHooks();
-    ChipSprites::Unload();
-    FreeSprites();
-    DestroyFonts();
-    DestroyAtlases();
-    DestroyTextures();
-    ActiveRenderer = nullptr;
-    ResetGraphicsStartValues();
 }
 
 }  // namespace

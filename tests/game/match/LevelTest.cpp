@@ -2,6 +2,7 @@
 
 #include "MatchTestSupport.h"
 #include "engine/core/FileSystem.h"
+#include "game/match/AutoPlayRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -341,9 +342,9 @@ TEST_F(MatchTest, UsedFractionIsClamped) {
 
 namespace {
 
-// Broken level files load, fill and play a few frames without a crash (the sanitizers watch).
+// Broken level files load and play to their end under the automatic player (the sanitizers
+// watch), and no chip ever takes a colour outside the level's subset, where it names one.
 TEST_F(MatchTest, MalformedLevelsStillPlay) {
-    LoadObstacleDescsFromText(ObstacleDescsText());
     const std::vector<std::string> texts = {
         "<Level>\n{\nField = {\n1n1t99999999 2n5m2147483647 3f-4 4g 9 0 a b\n}\n}\n",
         "<Level>\n{\nSubset = r\nRandom = -5, 7\nMode = 99\nFullMoves = -3\nField = 1 1 1\n}\n",
@@ -354,20 +355,33 @@ TEST_F(MatchTest, MalformedLevelsStillPlay) {
         "1l\n}\n}\n",
         "<Level>\n{\nInGameActions = -1, 6, 99, 4\nInGameActionTutorialIdx = 12\n}\n",
     };
-    for (const std::string& text : texts) {
+    for (size_t i = 0; i < texts.size(); ++i) {
         SetUp();
+        CurrentField = nullptr;
+        field.reset();
         LoadObstacleDescsFromText(ObstacleDescsText());
-        ASSERT_TRUE(LoadLevelFromText("bad.lvl", text));
-        LevelInstance.Normalize();
-        LevelInstance.FillField();
-        LevelInstance.Restart();
-        field->RunUntil(6000.0f, FieldState::Count, 33.0f);
-        field->OnMouseDown(150, 150);
-        field->OnMouseMove(250, 250);
-        field->PointerDown = false;
-        field->OnMouseUp();
-        field->RunUntil(9000.0f, FieldState::Count, 33.0f);
-        EXPECT_GE(LevelInstance.GoalProgress(), -1.0f);
+        ASSERT_TRUE(LoadLevelFromText("bad.lvl", texts[i])) << i;
+        StartAutoPlayLevel(AutoPlaySetup());
+        ASSERT_NE(CurrentField, nullptr) << i;
+        const int colours = LevelInstance.ColourCount();
+        int frames = 0;
+        int strayKinds = 0;
+        for (; frames < 200000 && !IsAutoPlayDone(); ++frames) {
+            if (frames == 30) {
+                // A player's drag across the field as well.
+                CurrentField->OnMouseDown(150, 150);
+                CurrentField->OnMouseMove(250, 250);
+                CurrentField->PointerDown = false;
+                CurrentField->OnMouseUp();
+            }
+            StepAutoPlayFrame(33.0f);
+            for (const auto& row : CurrentField->Cells)
+                for (const FieldCell& cell : row)
+                    strayKinds += colours > 0 && cell.IsColour() && cell.Kind >= colours;
+        }
+        EXPECT_TRUE(IsAutoPlayDone()) << "level " << i << " still in state " << int(CurrentField->State);
+        EXPECT_EQ(strayKinds, 0) << "level " << i << " with " << colours << " colours";
+        EndAutoPlayLevel();
         TearDown();
     }
 }

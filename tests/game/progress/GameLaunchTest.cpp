@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,22 +61,55 @@ bool TakeScreenshot(const std::string& png, const std::string& ppm) {
     return std::system(grab.c_str()) == 0 && std::system(convert.c_str()) == 0;
 }
 
-// Pixels of a binary PPM brighter than a dark grey.
-int CountLitPixels(const std::string& ppm) {
+// A binary PPM's pixels, three bytes each; empty when it cannot be read.
+std::vector<unsigned char> ReadPpm(const std::string& ppm) {
     std::ifstream in(ppm, std::ios::binary);
     std::string magic;
     int width = 0, height = 0, maxValue = 0;
     in >> magic >> width >> height >> maxValue;
     in.get();
-    if (magic != "P6" || width <= 0 || height <= 0 || maxValue != 255) return -1;
+    if (magic != "P6" || width <= 0 || height <= 0 || maxValue != 255) return {};
     std::vector<unsigned char> pixels(size_t(width) * height * 3);
     in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
-    if (!in) return -1;
+    if (!in) return {};
+    return pixels;
+}
+
+// Pixels brighter than a dark grey.
+int CountLitPixels(const std::vector<unsigned char>& pixels) {
     int lit = 0;
-    for (size_t i = 0; i < pixels.size(); i += 3) {
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3) {
         if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 48) ++lit;
     }
     return lit;
+}
+
+// Pixels that differ clearly between two pictures of the same size.
+int CountChangedPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    if (a.size() != b.size()) return int(a.size() / 3);
+    int changed = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3) {
+        int difference =
+            std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+        if (difference > 60) ++changed;
+    }
+    return changed;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Screenshots until one passes the check or the deadline passes; the last one is kept as png.
+bool WaitForScreen(const std::string& png, const std::string& ppm, std::chrono::seconds limit,
+                   const std::function<bool(const std::vector<unsigned char>&)>& check,
+                   std::vector<unsigned char>& last) {
+    const auto deadline = Clock::now() + limit;
+    do {
+        last.clear();
+        if (TakeScreenshot(png, ppm)) last = ReadPpm(ppm);
+        if (!last.empty() && check(last)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (Clock::now() < deadline);
+    return false;
 }
 
 TEST(GameLaunchTest, TitleScreenThenTheFirstLevelAppearAndTheWindowCloses) {
@@ -95,21 +129,23 @@ TEST(GameLaunchTest, TitleScreenThenTheFirstLevelAppearAndTheWindowCloses) {
     pid_t game = StartGame(buildDir, save.Path(), log);
     ASSERT_GT(game, 0);
 
-    // The title screen and its splash come within the first second; the level some time later.
-    const struct {
-        int afterMs;
-        const char* name;
-    } shots[] = {{1000, "title_launch_1"}, {5000, "title_launch_2"}};
-    int elapsed = 0;
-    for (const auto& shot : shots) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(shot.afterMs - elapsed));
-        elapsed = shot.afterMs;
-        std::string png = buildDir + "/" + shot.name + ".png";
-        std::string ppm = save.File(std::string(shot.name) + ".ppm");
-        ASSERT_TRUE(TakeScreenshot(png, ppm)) << shot.name;
-        int lit = CountLitPixels(ppm);
-        EXPECT_GT(lit, 10000) << shot.name << ": the screen is black (see " << png << ")";
-    }
+    // The title screen (or its splash) first; then, the data loaded, the next scene replaces it.
+    // A busy machine only makes either take longer.
+    constexpr int Lit = 10000;
+    std::vector<unsigned char> title, next;
+    const std::string titlePng = buildDir + "/title_launch_1.png";
+    const std::string nextPng = buildDir + "/title_launch_2.png";
+    ASSERT_TRUE(WaitForScreen(
+        titlePng, save.File("title.ppm"), std::chrono::seconds(90),
+        [](const std::vector<unsigned char>& shot) { return CountLitPixels(shot) > Lit; }, title))
+        << "the screen is black (see " << titlePng << ")";
+    const bool moved = WaitForScreen(
+        nextPng, save.File("next.ppm"), std::chrono::seconds(90),
+        [&](const std::vector<unsigned char>& shot) {
+            return CountLitPixels(shot) > Lit && CountChangedPixels(title, shot) > 100000;
+        },
+        next);
+    EXPECT_TRUE(moved) << "the title screen stays, or the screen went black (see " << nextPng << ")";
     // Closed as a window manager's close button would; the loop ends and the game exits cleanly.
     bool closeSent = CloseGameWindow(xvfb.Display(), game);
     if (!closeSent) kill(game, SIGTERM);

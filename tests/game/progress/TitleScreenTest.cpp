@@ -40,20 +40,21 @@ protected:
     TitleScreen title;
 };
 
-// Frames each splash image stayed on screen, and whether step 2 waited for the last one.
+// Frames each splash image stayed on screen, and whether step 1 waited for the last one.
 struct SplashRun {
     std::map<int, int> framesShown;
-    int framesBeforeStep2 = 0;
+    int framesBeforeStep1 = 0;
 };
 
 SplashRun RunSplashPhase(TitleScreen& title) {
     SplashRun run;
-    while (LoadingStep < 2) title.Update();
-    // Step 1 ran in the last frame; its splash, if any, started in the same frame.
-    for (int frame = 0; frame < 1000 && LoadingStep < 3; ++frame) {
+    while (LoadingStep < 1) title.Update();
+    // Step 0 ran in the last frame; its splash, if any, started in the same frame, so that the
+    // first picture needs neither the strings nor the fonts.
+    for (int frame = 0; frame < 1000 && LoadingStep < 2; ++frame) {
         if (title.SplashTimeLeft > 0.0f) ++run.framesShown[title.SplashIndex];
         title.Update();
-        ++run.framesBeforeStep2;
+        ++run.framesBeforeStep1;
     }
     return run;
 }
@@ -80,8 +81,8 @@ TEST_F(TitleScreenTest, SplashesShowFor1500MsEachUntilTheyRunOut) {
         EXPECT_EQ(run.framesShown, c.shown) << c.present.size();
         int shownFrames = 0;
         for (const auto& entry : c.shown) shownFrames += entry.second;
-        // Nothing loads while a splash is up; step 2 follows in the frame after the last one.
-        EXPECT_EQ(run.framesBeforeStep2, shownFrames + 1);
+        // Nothing loads while a splash is up; step 1 follows in the frame after the last one.
+        EXPECT_EQ(run.framesBeforeStep1, shownFrames + 1);
     }
 }
 

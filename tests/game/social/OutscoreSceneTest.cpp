@@ -1,10 +1,18 @@
 #include "game/social/OutscoreScene.h"
 
+#include <cctype>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/SoundManager.h"
 #include "engine/platform/Frame.h"
 #include "engine/services/Services.h"
 #include "game/match/Level.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/Scores.h"
+#include "tests/engine/audio/FakeSoundHost.h"
 #include "tests/game/social/FakeServices.h"
 #include "tests/game/social/SocialFixture.h"
 
@@ -94,15 +102,42 @@ TEST_F(OutscoreSceneTest, FriendsStillCoolingDownAreNotPushedAgain) {
     EXPECT_EQ(StatisticsInstance.OutscoredFriends, 2);
 }
 
+// The shine when the move ends, the first fireworks a second later, then one every two seconds,
+// their four sounds in turn; each sound file holds its own name in capitals.
 TEST_F(OutscoreSceneTest, CountdownsPlayTheShineThenFireworksInTurn) {
-    scene.moveCountdown = 10.0f;
+    const std::vector<std::string> sounds = {"scene_outscore_shine.ogg", "fireworks1.ogg", "fireworks2.ogg",
+                                             "fireworks3.ogg", "fireworks4.ogg"};
+    for (const std::string& name : sounds) {
+        std::string content = name;
+        for (char& c : content) c = char(toupper(c));
+        data.Write(name, content);
+    }
+    Rescan();
+    InitSoundManager();
+    auto fake = std::make_unique<FakeSoundHost>();
+    FakeSoundHost* host = fake.get();
+    InstallSoundHost(std::move(fake));
+    for (const std::string& name : sounds) LoadSound(name);
+
+    scene.moveCountdown = 40.0f;
     FrameTimeMs = 16.0f;
-    scene.Update();
-    EXPECT_LT(scene.moveCountdown, 0.0f);
-    EXPECT_EQ(scene.effectCountdown, 1000.0f);
-    for (int i = 0; i < 63; ++i) scene.Update();
-    EXPECT_EQ(scene.fireworksCount, 1);
-    EXPECT_EQ(scene.effectCountdown, 2000.0f);
+    std::vector<std::pair<int, std::string>> heard;
+    for (int frame = 1; frame <= 600; ++frame) {
+        scene.Update();
+        UpdateSounds(FrameTimeMs);
+        if (host->played.size() > heard.size()) heard.emplace_back(frame, host->played.back());
+        if (frame == 3) {
+            EXPECT_LT(scene.moveCountdown, 0.0f);
+            EXPECT_EQ(scene.effectCountdown, 1000.0f);
+        }
+    }
+    // 40 ms of move: the third frame; 1000 ms: 63 frames more; 2000 ms: 126 frames each.
+    const std::vector<std::pair<int, std::string>> expected = {
+        {3, "SCENE_OUTSCORE_SHINE.OGG"}, {66, "FIREWORKS1.OGG"},  {192, "FIREWORKS2.OGG"},
+        {318, "FIREWORKS3.OGG"},         {444, "FIREWORKS4.OGG"}, {570, "FIREWORKS1.OGG"}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(scene.fireworksCount, 5);
+    ShutdownSoundManager();
 }
 
 // After the move the countdown goes on falling, so the mount turns by 0.01 degree per ms.

@@ -1,5 +1,9 @@
 #include "game/social/SocialRequest.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/services/Services.h"
 #include "tests/game/social/FakeServices.h"
 #include "tests/game/social/SocialFixture.h"
@@ -104,8 +108,39 @@ TEST_F(SocialRequestTest, AcceptingWithoutServiceKeepsTheBookkeeping) {
     localAsk.Accept();
     EXPECT_EQ(FindFriend("f")->GameRequestTimers.size(), 1u);
     EXPECT_EQ(StatisticsInstance.AcceptedRequests[1], 0);
+    // A request of a kind the game does not know changes nothing.
+    const std::vector<int> money(std::begin(SettingsInstance.Money), std::end(SettingsInstance.Money));
+    const std::vector<int> earned(std::begin(StatisticsInstance.MoneyEarned),
+                                  std::end(StatisticsInstance.MoneyEarned));
+    const std::vector<int> accepted(std::begin(StatisticsInstance.AcceptedRequests),
+                                    std::end(StatisticsInstance.AcceptedRequests));
+    const size_t requests = SocialRequests.size();
     SocialRequest unknown{"r4", "f", "", "other"};
     unknown.Accept();
+    EXPECT_EQ(std::vector<int>(std::begin(SettingsInstance.Money), std::end(SettingsInstance.Money)), money);
+    EXPECT_EQ(std::vector<int>(std::begin(StatisticsInstance.MoneyEarned),
+                               std::end(StatisticsInstance.MoneyEarned)),
+              earned);
+    EXPECT_EQ(std::vector<int>(std::begin(StatisticsInstance.AcceptedRequests),
+                               std::end(StatisticsInstance.AcceptedRequests)),
+              accepted);
+    EXPECT_EQ(FindFriend("f")->GameRequestTimers.size(), 1u);
+    EXPECT_EQ(SocialRequests.size(), requests);
+}
+
+// With the network there, an unknown request is only taken off it.
+TEST_F(SocialRequestTest, AcceptingAnUnknownKindOnlyDeletesIt) {
+    FakeSocialService service;
+    ActiveSocialService = &service;
+    AddFriend("f", true);
+    const std::vector<int> money(std::begin(SettingsInstance.Money), std::end(SettingsInstance.Money));
+    SocialRequest unknown{"r5", "f", "", "other"};
+    unknown.Accept();
+    EXPECT_EQ(service.calls, std::vector<std::string>{"DeleteRequest r5"});
+    EXPECT_EQ(std::vector<int>(std::begin(SettingsInstance.Money), std::end(SettingsInstance.Money)), money);
+    EXPECT_EQ(FileSystemInstance.Find("settings.txt"), nullptr);
+    EXPECT_EQ(FileSystemInstance.Find("statistics.txt"), nullptr);
+    EXPECT_TRUE(FindFriend("f")->GameRequestTimers.empty());
 }
 
 TEST_F(SocialRequestTest, RemoveRequestTakesOnlyThatRecord) {
