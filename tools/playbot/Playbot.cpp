@@ -260,6 +260,7 @@ private:
     std::map<int, int> descriptorStates;
     const Field* levelField = nullptr;
     bool levelRunning = false;
+    bool levelInIntro = false;
     bool levelEndCounted = false;
     int64_t levelClockMs = 0;
     int64_t lastReactiveMs = 0;
@@ -802,13 +803,17 @@ void Playbot::CheckAchievements() {
 void Playbot::CheckLevel() {
     Field* field = CurrentField;
     bool gameCurrent = CurrentScene == &GameSceneInstance;
-    if (gameCurrent && field && field != levelField) {
+    // A level starts in Intro on a new field (which may take the old one's address).
+    bool intro = gameCurrent && field && field->State == FieldState::Intro;
+    if (intro && (!levelRunning || field != levelField || !levelInIntro)) {
         levelField = field;
         levelRunning = true;
         levelEndCounted = false;
         levelClockMs = 0;
+        reported.erase("level");
         ++levels;
     }
+    if (gameCurrent) levelInIntro = intro;
     if (!levelRunning) return;
     // The level is left once neither it nor a pop-up over it is current.
     bool underPopup =
@@ -816,6 +821,7 @@ void Playbot::CheckLevel() {
                          (CurrentScene->Parent && CurrentScene->Parent->Parent == &GameSceneInstance));
     if (!gameCurrent && !underPopup) {
         levelRunning = false;
+        levelInIntro = false;
         return;
     }
     if (!field) return;
