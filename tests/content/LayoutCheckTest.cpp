@@ -223,6 +223,16 @@ const GUIControl* ControlFor(BaseScene& scene, int texture, const RectF& rect) {
     return best;
 }
 
+// Text is "text", except the resource bar's own count, "res_text", drawn on its gold rectangle.
+std::string TextName(BaseScene& scene, const RectF& rect) {
+    const GUIControl* gold = scene.FindControl("rect_res_gold");
+    if (!gold) return "text";
+    const RectF& r = gold->GetRect();
+    PointF c = rect.GetCenter();
+    bool onGold = c.x >= r.x1 && c.x <= r.x2 && c.y >= r.y1 && c.y <= r.y2;
+    return onGold ? "res_text" : "text";
+}
+
 // The control a button was made from: the one with its texture nearest to it.
 std::string ButtonName(BaseScene& scene, const Button& button, const RectF& rect) {
     const GUIControl* best = nullptr;
@@ -258,7 +268,7 @@ std::vector<PlacedControl> DrawFrame(BaseScene& scene) {
         if (const GUIControl* control = ControlFor(scene, quad.texture, quad.rect))
             placed.push_back({control->Name, quad.rect, false});
         else if (IsFontPage(quad.texture))
-            placed.push_back({"text", quad.rect, false});
+            placed.push_back({TextName(scene, quad.rect), quad.rect, false});
     }
     // The field with its border, which the panels must leave free.
     if (&scene == &GameSceneInstance && CurrentField) {
@@ -281,7 +291,22 @@ std::vector<PlacedControl> DrawFrame(BaseScene& scene) {
 struct SceneCase {
     const char* name;
     std::function<BaseScene*()> open;
+    // After each change of screen size: brings the scene to the view a player first sees there.
+    std::function<void()> rest = nullptr;
 };
+
+// The map as a new session opens it at this size: laid out for the first time, unscrolled, then
+// scrolled by its own rules (to the user's floor, or the floor nearest the old view).
+void RestMap() {
+    MapScene& map = MapSceneInstance;
+    map.scroll = 0.0f;
+    map.rescale = true;
+    map.layout.lastScreenWidth = -1.0f;
+    map.layout.lastScreenHeight = -1.0f;
+    map.layout.controls.clear();
+    CurrentPackIndex = -1;
+    map.Relayout();
+}
 
 BaseScene* Show(BaseScene& scene, BaseScene* parent, int frames = 30) {
     scene.Parent = parent;
@@ -327,7 +352,7 @@ const std::vector<SceneCase>& SceneCases() {
              PerformPendingSwitch();
              return &TitleScreenInstance;
          }},
-        {"map", ShowMap},
+        {"map", ShowMap, RestMap},
         {"gamescene", ShowGame},
         {"pause", [] { return OverGame(PauseGameSceneInstance); }},
         {"continue", [] { return OverGame(ContinueGameSceneInstance); }},
@@ -374,8 +399,13 @@ const std::vector<SceneCase>& SceneCases() {
 // Found by this check and not mended yet: printed, not failed, so that anything new still fails.
 bool IsKnownFault(const std::string& scene, const std::string& fault) {
     static const std::vector<std::pair<std::string, std::string>> known = {
-        // The floor above the resting view shows its door numbers under the resource bar.
-        {"map", "\"res_mount\""},
+        // 4:3 and 5:4: the bar hides the door numbers of the floor above the first one (the floor's period
+        // and the screen height leave no place for the tower that suits every shape).
+        {"map", "at 1024 x 768: \"res_mount\""},
+        {"map", "at 1280 x 1024: \"res_mount\""},
+        {"map", "at 800 x 600: \"res_mount\""},
+        {"map", "at 640 x 480: \"res_mount\""},
+        {"map", "at 819 x 614: \"res_mount\""},
         // Small and portrait screens: the field is taller than the gap between the two panels.
         {"gamescene", "\"field\""},
         // The tutorial panel over the field's top row puts its avatar above the screen.
@@ -441,6 +471,7 @@ TEST_P(LayoutCheckTest, EveryScreenSize) {
     for (const ScreenSize& size : ScreenSizes()) {
         // As a switch to or from fullscreen does it: the scene lays itself out again at once.
         UseScreen(size);
+        if (scene->rest) scene->rest();
         if (shown != &TitleScreenInstance) Frame();
         std::vector<PlacedControl> drawn = DrawFrame(*shown);
         if (std::getenv("LAYOUT_CHECK_DUMP"))
@@ -456,7 +487,7 @@ TEST_P(LayoutCheckTest, EveryScreenSize) {
         for (const std::string& fault : CheckPlacement(drawn, *rules, options)) {
             std::string line = std::string(scene->name) + " at " + std::to_string(size.width) + " x " +
                                std::to_string(size.height) + ": " + fault;
-            if (IsKnownFault(scene->name, fault))
+            if (IsKnownFault(scene->name, line))
                 printf("known: %s\n", line.c_str());
             else
                 ADD_FAILURE() << line;

@@ -100,6 +100,11 @@ TEST_F(ValidateTest, EachAuthoringFaultFailsWithItsFile) {
          "level0101.lvl: offers 4 in-game actions; the game scene has 3 action slots"},
         {"level0102.lvl", true, "Mode = 1", "Mode = 1\nInGameActions = { 2 }",
          "level0102.lvl: SHOW_FIELD (2) is offered only in Memory levels"},
+        {"pause.desc", true, "Rect = 800, 200, 1548, 320", "Rect = 600, 200, 1548, 320",
+         "pause.desc: \"rect_header\" (600, 200 to 1548, 320) lies outside its panel "
+         "\"common_mount_medium\""},
+        {"pause.desc", true, "Rect = 934, 570, 1094, 730", "Rect = 934, 470, 1094, 630",
+         "pause.desc: the pressable controls \"button_play\""},
     };
     for (const Fault& fault : faults) {
         std::string text = ReadPacked(fault.File, fault.Scrambled);

@@ -277,6 +277,7 @@ int RunValidate(int argc, char** argv) {
     ValidateStrings(context);
     ValidateLayouts(context);
     ValidateSceneLayouts(context);
+    ValidateDialogPlacement(context);
     ValidateMapFiles(context);
     ValidateRewards(context);
     ValidateComics(context);

@@ -53,5 +53,7 @@ void ValidateComics(ValidateContext& context);
 void ValidateAutoTests(ValidateContext& context);
 void ValidateSceneTexts(ValidateContext& context);
 void ValidateCredits(ValidateContext& context);
+// The dialogs' own controls on their panels and their buttons apart, in layout units (ValidatePlacement.cpp).
+void ValidateDialogPlacement(ValidateContext& context);
 // A scene layout file of the data folder, stored scrambled.
 bool IsLayoutFile(const std::string& name);

@@ -161,8 +161,9 @@ void ValidateAchievementReach(ValidateContext& context) {
     }
     // The friends' booster is offered from this level on; a number beyond the map never offers it.
     if (friendsLevel > int(levels.size()))
-        context.Fail("gameplay.desc", "BoosterFromFriendsTutorialLevel names level " + std::to_string(friendsLevel) +
-                                          " of a map with " + std::to_string(levels.size()));
+        context.Fail("gameplay.desc", "BoosterFromFriendsTutorialLevel names level " +
+                                          std::to_string(friendsLevel) + " of a map with " +
+                                          std::to_string(levels.size()));
     CheckStars(context, levels.size());
     CheckActions(context, levels, freeLevel);
     CheckBoosters(context, levels, friendsLevel);

@@ -81,6 +81,7 @@ void CheckPanels(const std::vector<PlacedControl>& controls, const LayoutRules& 
     }
 }
 
+// "NAME<": only what was drawn before it.
 void CheckApart(const std::vector<PlacedControl>& controls, const LayoutRules& rules,
                 const LayoutCheckOptions& options, std::vector<std::string>& faults) {
     for (const LayoutRules::Apart& rule : rules.apart) {
@@ -99,6 +100,14 @@ void CheckApart(const std::vector<PlacedControl>& controls, const LayoutRules& r
     }
 }
 
+bool TakeTurns(const LayoutRules& rules, const std::string& a, const std::string& b) {
+    for (const auto& set : rules.alternatives)
+        for (size_t i = 0; i < set.size(); ++i)
+            for (size_t j = 0; j < set.size(); ++j)
+                if (i != j && MatchesAny(set[i], a) && MatchesAny(set[j], b)) return true;
+    return false;
+}
+
 void CheckPressable(const std::vector<PlacedControl>& controls, const LayoutRules& rules,
                     const LayoutCheckOptions& options, std::vector<std::string>& faults) {
     for (size_t i = 0; i < controls.size(); ++i) {
@@ -107,7 +116,7 @@ void CheckPressable(const std::vector<PlacedControl>& controls, const LayoutRule
         for (size_t j = i + 1; j < controls.size(); ++j) {
             const PlacedControl& b = controls[j];
             if (!b.pressable || !Overlap(a.rect, b.rect, options.slack)) continue;
-            if (MatchesAny(rules.mayOverlap, a.name) && MatchesAny(rules.mayOverlap, b.name)) continue;
+            if (TakeTurns(rules, a.name, b.name)) continue;
             faults.push_back("the pressable controls " + Describe(a) + " and " + Describe(b) + " overlap");
         }
     }

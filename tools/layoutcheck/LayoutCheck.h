@@ -31,7 +31,7 @@ struct LayoutRules {
         std::vector<std::string> except;
     };
     std::vector<Panel> panels;
-    // Controls that must not cover the named others, or, for a control that ends in "<", the others
+    // Controls that must not cover the named others; for a control that ends in "<", only the others
     // drawn before it (what a bar drawn over a scrolling picture would hide).
     struct Apart {
         std::string control;
@@ -44,8 +44,9 @@ struct LayoutRules {
     std::vector<std::string> keepOffEdges;
     // Drawn beyond the screen on purpose: pictures that fill or scroll past it.
     std::vector<std::string> mayLeaveScreen;
-    // Pressable controls that share a place because only one of them is ever shown.
-    std::vector<std::string> mayOverlap;
+    // Groups of pressable controls that take turns in one place (tabs, modes): a control of one group
+    // may overlap a control of another group of the same set.
+    std::vector<std::vector<std::vector<std::string>>> alternatives;
 };
 
 // The rules of a scene by the name of its first own layout group ("map", "gamescene", "pause", ...),

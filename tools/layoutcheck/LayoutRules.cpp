@@ -42,8 +42,19 @@ LayoutRules MapRules() {
                             "floor_star3", "ls_game_*", "text"};
     // The bar is drawn over the floors: in the view the map rests at, it hides nothing of theirs.
     rules.apart.push_back(
-        {"res_mount<", {"text", "floor?_door*", "star*", "avatar_mount", "floor_star3", "ls_game_*"}});
+        {"res_mount<", {"floor?_door*", "star*", "avatar_mount", "floor_star3", "ls_game_*"}});
+    // Door numbers and the star count are batched text, drawn whenever the batch is flushed; the
+    // bar's own count is "res_text".
+    rules.apart.push_back({"res_mount", {"text"}});
     rules.panels.push_back({{"mount_buttons"}, {"button_settings*", "button_ach*", "button_exit*"}, {}});
+    return rules;
+}
+
+// Two tabs, one shown at a time; on the second, "ask all" and "invite" take turns by the list's mode.
+LayoutRules MessagesRules() {
+    LayoutRules rules = Dialog({"common_mount"});
+    rules.alternatives.push_back({{"tab1_*"}, {"tab2_*", "button_tab2_*", "button_invite*"}});
+    rules.alternatives.push_back({{"button_tab2_ask_all*"}, {"button_invite*"}});
     return rules;
 }
 
@@ -70,8 +81,9 @@ const std::map<std::string, LayoutRules>& RulesByScene() {
         {"shop", Dialog({"common_mount"})},
         {"refillenergy", Dialog({"common_mount_medium"})},
         {"achievements", Dialog({"common_mount"})},
-        {"messages", Dialog({"common_mount"})},
-        {"outscore", Dialog({"common_mount"})},
+        {"messages", MessagesRules()},
+        // Its own close button, on the panel's corner.
+        {"outscore", Dialog({"common_mount"}, {"button_close*"})},
         // The avatar leans over the prompt's corner.
         {"quit", Dialog({"ls_mount"}, {"ls_avatar"})},
         {"rate", Dialog({"ls_mount"}, {"ls_avatar"})},
