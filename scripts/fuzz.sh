@@ -23,17 +23,20 @@ fuzz_long() {
         -max_total_time="$seconds" -artifact_prefix="$found/" "$work" "${kept[@]}" >"$log" 2>&1 || true
     local inputs
     inputs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
-    local new=0 artifact
+    # One fault usually fails many inputs: the five smallest new ones are kept.
+    local new=0 failing artifact
+    failing=$(find "$found" -type f | wc -l)
     mkdir -p "fuzz/regressions/$name"
-    for artifact in "$found"/*; do
-        [ -f "$artifact" ] || continue
+    while read -r artifact; do
+        [ -n "$artifact" ] && [ "$new" -lt 5 ] || continue
         if [ ! -e "fuzz/regressions/$name/$(basename "$artifact")" ]; then
             cp "$artifact" "fuzz/regressions/$name/"
             new=$((new + 1))
         fi
-    done
+    done < <(find "$found" -type f -printf '%s %p\n' | sort -n | cut -d' ' -f2-)
     rmdir "fuzz/regressions/$name" 2>/dev/null || true
-    echo "$name: ${inputs:-0} inputs in $seconds s, corpus $(find "$work" -type f | wc -l) files, $new new failing inputs"
+    echo "$name: ${inputs:-0} inputs in $seconds s, corpus $(find "$work" -type f | wc -l) files," \
+        "$failing failing inputs, $new kept as new regressions"
 }
 
 for name in $(fuzz_target_names); do

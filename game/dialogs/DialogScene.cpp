@@ -199,7 +199,12 @@ Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, co
     GUIControl* control = scene.FindControl(name);
     if (!control) return first ? nullptr : button;
     if (!first) {
-        if (button) button->centre = control->GetRect().GetCenter();
+        // After a change of screen size the button takes its control's new size too, or it keeps the
+        // old screen's size and overlaps its neighbours on a smaller screen.
+        if (button) {
+            button->centre = control->GetRect().GetCenter();
+            button->size = control->GetSize();
+        }
         return button;
     }
     GUIControl* highlighted = scene.FindControl(highlightedName);

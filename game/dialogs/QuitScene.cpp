@@ -1,6 +1,7 @@
 #include "game/dialogs/QuitScene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/StringTable.h"
 #include "engine/graphics/Font.h"
@@ -85,8 +86,14 @@ void QuitGameScene::LabelButtons() {
 
 void QuitGameScene::CreateControls() {
     if (yesButton || noButton) {
-        if (yesButton) yesButton->centre = ControlCentre(*this, "button_ls_yes");
-        if (noButton) noButton->centre = ControlCentre(*this, "rect_button_ls_no");
+        // Onto their controls' new rectangles: size as well as centre.
+        for (auto [button, name] : {std::pair<Button*, const char*>{yesButton, "button_ls_yes"},
+                                    std::pair<Button*, const char*>{noButton, "rect_button_ls_no"}}) {
+            GUIControl* control = FindControl(name);
+            if (!button || !control) continue;
+            button->centre = control->GetRect().GetCenter();
+            button->size = control->GetSize();
+        }
     } else {
         yesButton = layout.CreateTextButton("button_ls_yes", "button_ls_yes_hl");
         noButton = layout.CreateTextButton("rect_button_ls_no", "rect_button_ls_no_hl");

@@ -412,15 +412,10 @@ bool IsKnownFault(const std::string& scene, const std::string& fault) {
         {"gamescene", "\"ls_avatar\""},
         // The close buttons (named "button": their picture is the large variant) on the panel's corner.
         {"*", "\"button\" ("},
-        // Small screens: the rows of buttons are closer than the buttons are tall.
-        {"pause", "overlap"},
-        {"quit", "\"rect_button_ls_no\""},
-        {"rate", "\"rect_button_ls_no\""},
         {"messages", "overlap"},
         // Drawn at a size of their own, wider than the medium panel on small screens.
         {"notenoughmoney", "\"mount_desc\""},
         {"notenoughmoney", "\"booster_mount\""},
-        {"continue", "\"button_play\""},
         // The credits' heading lines above the clip rectangle.
         {"credits", "\"text\""},
     };

@@ -1,12 +1,17 @@
 // Under a private X server: the first level of the packed data played up to Play through the game
 // scene, then one frame drawn by the scene as the frame loop draws it. The frame goes to
-// build/game_scene.png for a person to look at; the test checks that the field and panels lit it.
+// build/game_scene.png for a person to look at; the test checks the chips on their cells, and the
+// panels and two of their texts where the layout puts them.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DescFile.h"
@@ -79,6 +84,36 @@ int LitPixels(const std::vector<uint8_t>& rgba) {
     return lit;
 }
 
+bool Inside(const RectF& rect, int x, int y) {
+    return x >= std::min(rect.x1, rect.x2) && x < std::max(rect.x1, rect.x2) &&
+           y >= std::min(rect.y1, rect.y2) && y < std::max(rect.y1, rect.y2);
+}
+
+// Pixels of the rectangle (clipped to the screen) for which the test holds, and the area looked at.
+template <class Test>
+std::pair<int, int> CountIn(const RectF& rect, Test test) {
+    int hits = 0, area = 0;
+    for (int y = std::max(0, int(std::min(rect.y1, rect.y2)));
+         y < std::min(Height, int(std::max(rect.y1, rect.y2))); ++y)
+        for (int x = std::max(0, int(std::min(rect.x1, rect.x2)));
+             x < std::min(Width, int(std::max(rect.x1, rect.x2))); ++x) {
+            ++area;
+            hits += test(size_t(y) * Width + x) ? 1 : 0;
+        }
+    return {hits, area};
+}
+
+bool Differs(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t pixel) {
+    const size_t i = pixel * 4;
+    return std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
+}
+
+// Text is drawn white; nothing else on the level screen is that bright in all three channels.
+bool White(const std::vector<uint8_t>& rgba, size_t pixel) {
+    const size_t i = pixel * 4;
+    return rgba[i] > 200 && rgba[i + 1] > 200 && rgba[i + 2] > 200;
+}
+
 TEST(GameSceneScreenshot, TheFirstLevelDrawsItsFieldAndPanels) {
     if (!DataExists()) GTEST_SKIP() << "no packed data in " << BuildDir() << "/data";
     SharedXvfb server;
@@ -135,6 +170,16 @@ TEST(GameSceneScreenshot, TheFirstLevelDrawsItsFieldAndPanels) {
         GUIElementList::Update();
     }
 
+    // The background alone, the field over it, then the whole frame.
+    renderer.StartFrame(ColorF(0.0f, 0.0f, 0.0f, 1.0f));
+    SetTexture(GameTextures::FieldBackground());
+    DrawBackground(PointF(Width * 0.5f, Height * 0.5f));
+    std::vector<uint8_t> bare;
+    renderer.ReadScreenPixels(0, 0, Width, Height, bare);
+    renderer.StartFrame(ColorF(0.0f, 0.0f, 0.0f, 1.0f));
+    GameSceneInstance.Draw();
+    std::vector<uint8_t> fieldOnly;
+    renderer.ReadScreenPixels(0, 0, Width, Height, fieldOnly);
     renderer.StartFrame(ColorF(0.0f, 0.0f, 0.0f, 1.0f));
     GameSceneInstance.Draw();
     GUIElementList::DrawCovered();
@@ -146,6 +191,51 @@ TEST(GameSceneScreenshot, TheFirstLevelDrawsItsFieldAndPanels) {
     EXPECT_TRUE(WritePng(BuildDir() + "/game_scene.png", Width, Height, screen));
     // The field covers 8 x 8 tiles; the panels and the field together light a good part of the screen.
     EXPECT_GT(LitPixels(screen), int(64 * TileSize * TileSize * 0.5f));
+    ASSERT_EQ(bare.size(), screen.size());
+    ASSERT_EQ(fieldOnly.size(), screen.size());
+
+    // Every chip stands on its cell: each cell with a chip differs from the bare background.
+    const Field& field = *CurrentField;
+    const float tile = TileSize;
+    const RectF board(field.Origin.x, field.Origin.y, field.Origin.x + 8 * tile, field.Origin.y + 8 * tile);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            if (!field.Cells[r][c].IsChip()) continue;
+            const RectF cell(board.x1 + c * tile + 2, board.y1 + r * tile + 2, board.x1 + (c + 1) * tile - 2,
+                             board.y1 + (r + 1) * tile - 2);
+            auto [changed, area] = CountIn(cell, [&](size_t p) { return Differs(bare, fieldOnly, p); });
+            EXPECT_GT(changed, area / 4) << "no chip drawn at " << r << "," << c;
+        }
+
+    // The two panels of the heads-up display are drawn where the layout puts them, and outside them
+    // and the field (with its frame, the tutorial over it) nothing is added to the field's frame.
+    std::vector<RectF> drawnAreas = {RectF(board.x1 - tile * 0.25f, board.y1 - tile * 0.25f,
+                                           board.x2 + tile * 0.25f, board.y2 + tile * 0.25f)};
+    for (const char* name : {"mount_up", "mount_down"}) {
+        GUIControl* panel = GameSceneInstance.FindControl(name);
+        ASSERT_NE(panel, nullptr) << name;
+        drawnAreas.push_back(panel->GetRect());
+        auto [changed, area] =
+            CountIn(panel->GetRect(), [&](size_t p) { return Differs(fieldOnly, screen, p); });
+        EXPECT_GT(changed, area / 2) << name << " is not drawn where the layout puts it";
+    }
+    auto inDrawnArea = [&](size_t p) {
+        for (const RectF& rect : drawnAreas)
+            if (Inside(rect, int(p % Width), int(p / Width))) return true;
+        return false;
+    };
+    auto [strays, screenArea] = CountIn(RectF(0, 0, Width, Height), [&](size_t p) {
+        return !inDrawnArea(p) && Differs(fieldOnly, screen, p);
+    });
+    EXPECT_LT(strays, screenArea / 1000) << "drawn outside the panels and the field";
+
+    // The moves and the target are written inside their places of the upper panel.
+    for (const char* name : {"tp_mount", "rect_goal"}) {
+        GUIControl* place = GameSceneInstance.FindControl(name);
+        ASSERT_NE(place, nullptr) << name;
+        EXPECT_GT(CountIn(place->GetRect(), [&](size_t p) { return White(screen, p); }).first, 40)
+            << "no text in " << name;
+    }
 }
 
 }  // namespace

@@ -139,10 +139,19 @@ TEST(GameLaunchTest, TitleScreenThenTheFirstLevelAppearAndTheWindowCloses) {
         titlePng, save.File("title.ppm"), std::chrono::seconds(90),
         [](const std::vector<unsigned char>& shot) { return CountLitPixels(shot) > Lit; }, title))
         << "the screen is black (see " << titlePng << ")";
+    // Loading has ended once it saved the whole settings block over the one option written here;
+    // the first lit screen may have been the splash, so both are waited for.
+    auto loaded = [&] {
+        std::string settings;
+        FileSystem files;
+        files.Init(save.File("no-data"), save.Path());
+        return files.ReadText("settings.txt", settings, true) &&
+               settings.find("FirstLaunch") != std::string::npos;
+    };
     const bool moved = WaitForScreen(
         nextPng, save.File("next.ppm"), std::chrono::seconds(90),
         [&](const std::vector<unsigned char>& shot) {
-            return CountLitPixels(shot) > Lit && CountChangedPixels(title, shot) > 100000;
+            return CountLitPixels(shot) > Lit && CountChangedPixels(title, shot) > 100000 && loaded();
         },
         next);
     EXPECT_TRUE(moved) << "the title screen stays, or the screen went black (see " << nextPng << ")";
