@@ -68,8 +68,8 @@ TEST_F(ValidateTest, EachAuthoringFaultFailsWithItsFile) {
     const Fault faults[] = {
         {"level0101.lvl", true, "Random = { 1, 1, 1, 1 }", "Random = { 1, 1, 1 }",
          "level0101.lvl: \"Random\""},
-        {"level0102.lvl", true, "FullMoves = 23", "FullMoves = 0", "level0102.lvl: needs a move limit"},
-        {"level0103.lvl", true, "GoldScore = 32000", "GoldScore = 0",
+        {"level0102.lvl", true, "FullMoves = 25", "FullMoves = 0", "level0102.lvl: needs a move limit"},
+        {"level0103.lvl", true, "GoldScore = 33000", "GoldScore = 0",
          "level0103.lvl: the three star thresholds"},
         {"level0101.lvl", true, "0 0 1 1 1 3 0 0", "0 0 1 1 7 3 0 0", "outside the Subset"},
         {"level0101.lvl", true, "Tutorial1 = { 3, 2, 3, 3, 3, 4 }", "Tutorial1 = { 3, 2, 3, 3, 3, 6 }",
