@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "game/RequiredAssets.h"
+
 // The game's sounds by number: each cue is an index into SoundFileNames.
 enum SoundCue {
     CueMusicMenu = 0,
@@ -47,7 +49,8 @@ enum SoundCue {
 
 constexpr int SoundCueCount = 54;
 
-extern const std::string SoundFileNames[SoundCueCount];
+// The one list that validate checks the data against; its length must match the cues.
+inline const char* const (&SoundFileNames)[SoundCueCount] = RequiredSoundFiles;
 
 // LoadSound then PlaySound of the cue's file; nothing for a number outside the table.
 void PlaySoundCue(int cue);

@@ -19,7 +19,7 @@ using Names = std::vector<std::string>;
 class SoundCuesTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const std::string& name : SoundFileNames) {
+        for (std::string name : SoundFileNames) {
             if (!name.empty()) dir.Write("data/" + name, name);
         }
         dir.Write("save/keep", "");
