@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the rate prompt.
+
 #include "engine/ui/BaseScene.h"
 
 class Button;
