@@ -8,11 +8,11 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Random.h"
 #include "fuzz/GameFolders.h"
-#include "game/match/AutoPlayRun.h"
-#include "game/match/Field.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/Obstacle.h"
+#include "game/field/AutoPlayRun.h"
+#include "game/field/Field.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/field/Obstacle.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ constexpr int Frames = 1200;
 constexpr float FrameMs = 50.0f;
 
 void InitRun() {
-    InitFuzzFolders("game_match");
+    InitFuzzFolders("game_field");
     AutoTestEnabled = true;
 }
 

@@ -1,4 +1,4 @@
-#include "game/dialogs/ShopScene.h"
+#include "game/dialogs/AddMoneyScene.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "game/dialogs/DialogScene.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 
 AddMoneyScene AddMoneySceneInstance;
 

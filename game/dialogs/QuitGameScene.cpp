@@ -1,4 +1,4 @@
-#include "game/dialogs/QuitScene.h"
+#include "game/dialogs/QuitGameScene.h"
 
 #include <algorithm>
 #include <utility>

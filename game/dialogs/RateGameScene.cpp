@@ -1,4 +1,4 @@
-#include "game/dialogs/RateScene.h"
+#include "game/dialogs/RateGameScene.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "engine/ui/GUIElementList.h"
 #include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
-#include "game/dialogs/QuitScene.h"
+#include "game/dialogs/QuitGameScene.h"
 #include "game/progress/Settings.h"
 
 RateGameScene RateGameSceneInstance;

@@ -1,4 +1,4 @@
-#include "game/dialogs/EnergyRefillScene.h"
+#include "game/dialogs/RefillEnergyScene.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/Analytics.h"
 #include "game/progress/Settings.h"
 

@@ -1,9 +1,9 @@
-#include "game/match/AutoPlayField.h"
+#include "game/field/AutoPlayField.h"
 
 #include <algorithm>
 
-#include "game/match/FieldHooks.h"
-#include "game/match/Level.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/Level.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "game/match/Field.h"
+#include "game/field/Field.h"
 
 // A field that plays its own moves for the automatic test runs: the current hint is its chain,
 // released after a short wait, and it keeps the chain lengths that were open at each move.

@@ -1,13 +1,12 @@
-#include "game/match/AutoPlayRun.h"
+#include "game/field/AutoPlayRun.h"
 
 #include <array>
 #include <cstdio>
 
-#include "game/match/AutoPlayField.h"
-#include "game/match/BonusFlights.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
+#include "game/field/AutoPlayField.h"
+#include "game/field/BonusFlights.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
 
 namespace {
 
@@ -56,9 +55,11 @@ AutoPlayField* StartAutoPlayLevel(const AutoPlaySetup& setup) {
     field->HintPoolPercent = setup.hintPoolPercent;
     level.Session.Boosters = AutoPlayBoosters(setup.boosters);
     GameplayParams::ApplyBoosters(level.Session.Boosters);
-    // The game scene binds the bonus overlays here, which draws from the generator: a run without
-    // a scene draws the same numbers, so its report rows are the game's.
-    ChipSprites::BindBonusVariants();
+    // The game scene binds the bonus overlays here, choosing them as the bonus rules do (each choice
+    // draws from the generator): a run without a scene draws the same numbers, so its report rows
+    // are the game's.
+    RandomFireballType();
+    RandomLightningType();
     level.FillField();
     level.Restart();
     field->SwitchOffTutorials();
@@ -80,8 +81,9 @@ bool IsAutoPlayDone() {
 }
 
 void EndAutoPlayLevel() {
-    // As the scene's release unloads the overlays (and draws again).
-    ChipSprites::UnloadBonusVariants();
+    // As the scene's release unloads the overlays, choosing them again.
+    RandomFireballType();
+    RandomLightningType();
     delete CurrentField;
     CurrentField = nullptr;
 }

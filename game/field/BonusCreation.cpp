@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <string>
 
-#include "game/match/BonusFlights.h"
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/RandomOrder.h"
-#include "game/match/SoundCues.h"
+#include "game/field/BonusFlights.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/field/RandomOrder.h"
+#include "game/field/SoundCue.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void Field::ScoreChain(bool withWow) {
         hooks.ShowWowMessage(wow, CountMarked(true), LevelInstance.LastChainScore);
         if (!wow.empty()) {
             text = wow + u"\n";
-            PlayRandomWowCue();
+            hooks.PlaySoundCueNumber(PickRandomWowCue());
         }
     }
     for (char digit : std::to_string(LevelInstance.LastChainScore)) text += static_cast<char16_t>(digit);

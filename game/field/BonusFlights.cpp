@@ -1,12 +1,11 @@
-#include "game/match/BonusFlights.h"
+#include "game/field/BonusFlights.h"
 
 #include <algorithm>
 
-#include "game/match/ChipSprites.h"
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/Level.h"
+#include "game/field/SoundCue.h"
 
 namespace {
 
@@ -92,19 +91,4 @@ void DropBonusFlights(const Field* field) {
 
 const std::vector<BonusFlight>& ActiveBonusFlights() {
     return Active;
-}
-
-bool FieldHooks::IsBonusFXFlying() {
-    return ::IsBonusFXFlying();
-}
-
-char FieldHooks::ChipEffectLetter(int kind) {
-    if (kind == ChipKind::Wildcard) return 'a';
-    if (kind == ChipKind::Hidden) return 'b';
-    // The break particles take the colour of the sprites that draw the chip, shuffled per level.
-    const std::vector<std::string>& subset = LevelInstance.Subset;
-    int entry = ChipSprites::SubsetEntryForKind(kind);
-    if (entry >= 0 && entry < static_cast<int>(subset.size()) && !subset[entry].empty())
-        return subset[entry][0];
-    return '0';
 }

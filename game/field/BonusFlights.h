@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/graphics/Geometry.h"
-#include "game/match/FieldCell.h"
+#include "game/field/FieldCell.h"
 
 class Field;
 

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "engine/graphics/TileSize.h"
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/Level.h"
+#include "engine/core/TileSize.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/Level.h"
 
 CellPos Field::CellIndexAt(float x, float y) const {
     if (x < Origin.x || y < Origin.y) return CellPos();
@@ -63,7 +63,7 @@ void Field::AddCellToChain(const CellPos& pos) {
     }
     FieldCell* cell = CellAt(pos);
     if (!cell || cell->IsMarked()) return;
-    PlayRandomSelectCue();
+    GetFieldHooks().PlaySoundCueNumber(PickRandomSelectCue());
     if (!cell->IsHole()) {
         cell->Mark = CellMark::InChain;
         FieldCell* previous = CellAt(PreviousCell);

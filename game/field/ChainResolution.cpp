@@ -2,12 +2,12 @@
 #include <string>
 
 #include "engine/core/Random.h"
-#include "engine/graphics/TileSize.h"
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "engine/core/TileSize.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/field/SoundCue.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void Field::RunChainResolution() {
     TickObstacleMoveCounters();
     if (!EndDetonation && !DetonateAction) ++LevelInstance.MovesUsed;
     DetonateAction = false;
-    PlayRandomMatchCue();
+    GetFieldHooks().PlaySoundCueNumber(PickRandomMatchCue());
     PlayMoveSounds();
 }
 

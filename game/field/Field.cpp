@@ -1,8 +1,8 @@
-#include "game/match/Field.h"
+#include "game/field/Field.h"
 
 #include <cstdlib>
 
-#include "game/match/BonusFlights.h"
+#include "game/field/BonusFlights.h"
 
 Field* CurrentField = nullptr;
 float PressHeldTime = 0.0f;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/graphics/Geometry.h"
-#include "game/match/FieldCell.h"
-#include "game/match/InGameAction.h"
+#include "game/field/FieldCell.h"
+#include "game/field/InGameAction.h"
 
 class Texture;
 
@@ -57,6 +57,26 @@ float StateDuration(FieldState state);
 struct FieldQuad {
     PointF corners[4];
     RectF uv;
+};
+
+// Bits of Field::EdgeMask: the open sides of an inside cell, then the convex corners at the ends
+// of those sides (the side's strip is lengthened there by a corner piece).
+struct EdgeBits {
+    enum : int {
+        Top = 1,
+        Right = 2,
+        Bottom = 4,
+        Left = 8,
+        TopLeftEnd = 16,
+        TopRightEnd = 32,
+        BottomRightEnd = 64,
+        BottomLeftEnd = 128
+    };
+};
+
+// Bits of Field::CornerMask: the concave corners of an outside cell (inside cells on both sides).
+struct CornerBits {
+    enum : int { TopLeft = 1, TopRight = 2, BottomRight = 4, BottomLeft = 8 };
 };
 
 using CellList = std::vector<CellPos>;
@@ -207,7 +227,7 @@ public:
 
     // Drawing (FieldDraw.cpp)
     void Draw();
-    // Inside cells: one bit per open side and per lengthened end (FieldDraw.h names the bits).
+    // Inside cells: one bit per open side and per lengthened end (EdgeBits above).
     int EdgeMask(const CellPos& cell, bool forSelection) const;
     // Outside cells: one bit per concave corner.
     int CornerMask(const CellPos& cell, bool forSelection) const;

@@ -1,7 +1,7 @@
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
 
 namespace {
 

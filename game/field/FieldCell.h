@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/graphics/Geometry.h"
-#include "game/match/Obstacle.h"
+#include "game/field/Obstacle.h"
 
 enum class FieldState : int;
 struct CellQuad;

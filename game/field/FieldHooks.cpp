@@ -1,11 +1,13 @@
-#include "game/match/FieldHooks.h"
+#include "game/field/FieldHooks.h"
 
 #include <numeric>
 #include <vector>
 
-#include "engine/audio/SoundManager.h"
 #include "engine/core/Random.h"
-#include "game/match/RandomOrder.h"
+#include "game/field/BonusFlights.h"
+#include "game/field/Field.h"
+#include "game/field/Level.h"
+#include "game/field/RandomOrder.h"
 
 namespace {
 
@@ -21,16 +23,21 @@ void FieldHooks::ShuffleChipSprites(int setCount) {
     RandomShuffle(permutation);
 }
 
-void FieldHooks::PlaySound(const std::string& name) {
-    if (name.empty()) return;
-    LoadSound(name);
-    ::PlaySound(name);
+bool FieldHooks::IsBonusFXFlying() {
+    return ::IsBonusFXFlying();
 }
 
-void FieldHooks::PlaySoundDelayed(const std::string& name, float delayMs) {
-    if (name.empty()) return;
-    LoadSound(name);
-    ::PlaySoundDelayed(delayMs, name);
+char FieldHooks::ChipEffectLetter(int kind) {
+    return SubsetEffectLetter(kind, kind);
+}
+
+char SubsetEffectLetter(int kind, int entry) {
+    if (kind == ChipKind::Wildcard) return 'a';
+    if (kind == ChipKind::Hidden) return 'b';
+    const std::vector<std::string>& subset = LevelInstance.Subset;
+    if (entry >= 0 && entry < static_cast<int>(subset.size()) && !subset[entry].empty())
+        return subset[entry][0];
+    return '0';
 }
 
 FieldHooks& GetFieldHooks() {

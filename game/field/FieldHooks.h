@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/graphics/Geometry.h"
-#include "game/match/SoundCues.h"  // the random cue pickers
+#include "game/field/SoundCue.h"  // the random cue pickers
 
 struct ObstacleDesc;
 struct FieldCell;
@@ -16,9 +16,10 @@ class FieldHooks {
 public:
     virtual ~FieldHooks() = default;
 
-    // Sounds by file name ("level_goal.ogg"), loaded on first use; by default through the sound manager.
-    virtual void PlaySound(const std::string& name);
-    virtual void PlaySoundDelayed(const std::string& name, float delayMs);
+    // Sounds by file name ("level_goal.ogg"), loaded on first use; the game's effect hooks play them
+    // through the sound manager.
+    virtual void PlaySound(const std::string& /*name*/) {}
+    virtual void PlaySoundDelayed(const std::string& /*name*/, float /*delayMs*/) {}
     virtual void PlaySoundCueNumber(int /*cue*/) {}
 
     // Game effects.
@@ -42,7 +43,8 @@ public:
     // The praise for a chain (text left alone when there is none) and the floating score text.
     virtual void ShowWowMessage(std::u16string& /*text*/, int /*chainLength*/, int /*score*/) {}
     virtual void ShowWowText(const std::u16string& /*text*/, const PointF& /*at*/) {}
-    // The letter of the "Break Chip " effect of a chip kind; the default reads the level's Subset.
+    // The letter of the "Break Chip " effect of a chip kind; the default reads the kind's own entry of
+    // the level's Subset, the game's effect hooks the entry whose sprites draw the kind.
     virtual char ChipEffectLetter(int kind);
     // The idle "shine" on a chip, placed by the chip's blink offset.
     virtual void SpawnTwinkle(const FieldCell& /*cell*/) {}
@@ -70,6 +72,10 @@ public:
     // An analytics purchase event (type, item, price).
     virtual void PurchaseEvent(int /*type*/, int /*item*/, int /*price*/) {}
 };
+
+// The letter ChipEffectLetter gives a kind drawn by Subset entry `entry`: 'a' for the wildcard, 'b'
+// for the hidden chip, '0' for an entry the level does not have.
+char SubsetEffectLetter(int kind, int entry);
 
 FieldHooks& GetFieldHooks();
 // nullptr puts the do-nothing hooks back.

@@ -1,7 +1,7 @@
 #include "engine/core/Random.h"
-#include "engine/graphics/TileSize.h"
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
+#include "engine/core/TileSize.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
 
 PointF Field::CellCentre(int row, int col) const {
     return PointF(Origin.x + (col + 0.5f) * TileSize, Origin.y + (row + 0.5f) * TileSize);

@@ -1,8 +1,8 @@
 #include "engine/core/Random.h"
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "engine/graphics/TileSize.h"
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/Level.h"
+#include "engine/core/TileSize.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/Level.h"
 
 namespace {
 

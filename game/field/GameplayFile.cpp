@@ -1,7 +1,7 @@
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 
 #include "engine/core/Random.h"
-#include "game/match/InGameAction.h"
+#include "game/field/InGameAction.h"
 
 GameplayParams Gameplay;
 

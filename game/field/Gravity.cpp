@@ -1,6 +1,6 @@
-#include "engine/graphics/TileSize.h"
-#include "game/match/Field.h"
-#include "game/match/Level.h"
+#include "engine/core/TileSize.h"
+#include "game/field/Field.h"
+#include "game/field/Level.h"
 
 namespace {
 

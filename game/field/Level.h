@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "game/match/InGameAction.h"
-#include "game/match/SessionStat.h"
+#include "game/field/InGameAction.h"
+#include "game/field/SessionStat.h"
 
 class DescFile;
 

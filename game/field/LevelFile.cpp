@@ -3,8 +3,8 @@
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "engine/core/Random.h"
-#include "game/match/Field.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
+#include "game/field/Field.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
 
 namespace {
 

@@ -33,7 +33,6 @@ struct ObstacleDesc {
     // The sprite pair that draws an obstacle with this many hit points (the last past the top), -1 with none.
     int PairIndexFor(int hitPoints) const;
     const ::Sprite* SpriteFor(int hitPoints) const;
-    Texture* GetFrame(int hitPoints, float clock, RectF& uv) const;
     // Animation period of the first sprite, 0 with none.
     int FirstSpritePeriod() const;
     void AddSpritePair(::Sprite* sprite, int hitPoints);
@@ -61,6 +60,9 @@ struct Obstacle {
     void EnterTargetCell();
 };
 
+// Obstacle sprites are found by name in the drawing side's sprite list, which the game hands over
+// before it reads the descriptions; without it (runs without a screen) they name no sprite.
+void SetObstacleSpriteLookup(::Sprite* (*lookup)(const std::string& name));
 bool LoadObstacleDescs(const std::string& fileName);
 void LoadObstacleDescsFromText(const std::string& text);
 void AddObstacleDesc(const DescFile& record);

@@ -4,8 +4,21 @@
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
-#include "engine/graphics/Sprite.h"
-#include "game/match/Obstacle.h"
+#include "game/field/Obstacle.h"
+
+namespace {
+
+::Sprite* (*SpriteLookup)(const std::string& name) = nullptr;
+
+::Sprite* FindObstacleSprite(const std::string& name) {
+    return SpriteLookup ? SpriteLookup(name) : nullptr;
+}
+
+}  // namespace
+
+void SetObstacleSpriteLookup(::Sprite* (*lookup)(const std::string& name)) {
+    SpriteLookup = lookup;
+}
 
 void ObstacleDesc::Read(const DescFile& record) {
     record.GetString("Name", Name);
@@ -16,7 +29,7 @@ void ObstacleDesc::Read(const DescFile& record) {
     // A move of no time would divide its progress by zero.
     MoveTime = std::max(1, MoveTime);
     std::string spriteName;
-    if (record.GetString("Sprite", spriteName)) Sprite = FindSprite(spriteName);
+    if (record.GetString("Sprite", spriteName)) Sprite = FindObstacleSprite(spriteName);
     record.GetString("HitSound", HitSound);
     record.GetString("DieSound", DieSound);
     record.GetString("MoveSound", MoveSound);
@@ -25,7 +38,7 @@ void ObstacleDesc::Read(const DescFile& record) {
     record.GetStringList("Sprites", names);
     record.GetIntList("SpritesHP", hitPoints);
     size_t pairs = std::min(names.size(), hitPoints.size());
-    for (size_t i = 0; i < pairs; ++i) AddSpritePair(FindSprite(names[i]), hitPoints[i]);
+    for (size_t i = 0; i < pairs; ++i) AddSpritePair(FindObstacleSprite(names[i]), hitPoints[i]);
 }
 
 void AddObstacleDesc(const DescFile& record) {

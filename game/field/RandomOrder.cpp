@@ -1,4 +1,4 @@
-#include "game/match/RandomOrder.h"
+#include "game/field/RandomOrder.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/match/FieldCell.h"
+#include "game/field/FieldCell.h"
 
 // Every order equally likely, from the shared generator: for i = 1 .. n-1 the element at i swaps with
 // the one at Rand() % (i + 1).

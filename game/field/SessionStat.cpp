@@ -1,4 +1,4 @@
-#include "game/match/SessionStat.h"
+#include "game/field/SessionStat.h"
 
 void SessionStat::ResetCounters() {
     Moves = 0;

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/RandomOrder.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/RandomOrder.h"
 
 namespace {
 

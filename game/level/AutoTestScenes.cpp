@@ -2,18 +2,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Font.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/platform/WindowProc.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
-#include "game/match/AutoPlayField.h"
-#include "game/match/AutoPlayRun.h"
-#include "game/match/AutoTests.h"
-#include "game/match/Field.h"
-#include "game/match/GameSceneHooks.h"
-#include "game/match/GameTextures.h"
-#include "game/match/Level.h"
+#include "game/field/AutoPlayField.h"
+#include "game/field/AutoPlayRun.h"
+#include "game/field/Field.h"
+#include "game/field/Level.h"
+#include "game/level/AutoTests.h"
+#include "game/level/GameSceneHooks.h"
+#include "game/level/GameTextures.h"
 
 StartAutoTestScene StartAutoTestSceneInstance;
 RunAutoTestScene RunAutoTestSceneInstance;

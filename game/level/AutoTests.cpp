@@ -1,4 +1,4 @@
-#include "game/match/AutoTests.h"
+#include "game/level/AutoTests.h"
 
 #include <algorithm>
 #include <ctime>
@@ -7,11 +7,11 @@
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
-#include "game/match/AutoPlayRun.h"
-#include "game/match/Field.h"
-#include "game/match/GameSceneHooks.h"
-#include "game/match/GameTextures.h"
-#include "game/match/Level.h"
+#include "game/field/AutoPlayRun.h"
+#include "game/field/Field.h"
+#include "game/field/Level.h"
+#include "game/level/GameSceneHooks.h"
+#include "game/level/GameTextures.h"
 
 std::vector<AutoTest> AutoTests;
 int CurrentAutoTest = 0;

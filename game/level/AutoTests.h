@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ui/BaseScene.h"
-#include "game/match/GameScene.h"
+#include "game/level/GameScene.h"
 
 class DescFile;
 

@@ -1,16 +1,16 @@
-#include "game/match/ChipSprites.h"
+#include "game/level/ChipSprites.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
-#include "engine/graphics/TileSize.h"
 #include "game/RequiredAssets.h"
-#include "game/match/FieldCell.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/RandomOrder.h"
+#include "game/field/FieldCell.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/field/RandomOrder.h"
 
 namespace ChipSprites {
 

@@ -1,14 +1,15 @@
-#include "game/match/FieldDraw.h"
+#include "game/level/FieldDraw.h"
 
 #include <cmath>
 
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
-#include "engine/graphics/TileSize.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/GameTextures.h"
-#include "game/match/Level.h"
-#include "game/match/Obstacle.h"
+#include "game/field/Level.h"
+#include "game/field/Obstacle.h"
+#include "game/level/ChipSprites.h"
+#include "game/level/GameTextures.h"
 
 namespace {
 
@@ -190,6 +191,13 @@ void FieldCell::DrawChip(float size, float scale, float progress, FieldState sta
     AddQuad(out, texture, MakeQuad(at, frame.x * relative, frame.y * relative, uv));
 }
 
+Texture* GetObstacleFrame(const ObstacleDesc& desc, int hitPoints, float clock, RectF& uv) {
+    const ::Sprite* sprite = desc.SpriteFor(hitPoints);
+    if (!sprite || !sprite->texture) return nullptr;
+    sprite->GetFrameUV(static_cast<int>(clock), uv);
+    return sprite->texture;
+}
+
 void FieldCell::DrawObstacle(float size, FieldState state) const {
     if (!Obstacle || IsHole() || !Obstacle->Desc) return;
     if (state == FieldState::Intro || state == FieldState::Won || state == FieldState::WonDone) return;
@@ -197,7 +205,7 @@ void FieldCell::DrawObstacle(float size, FieldState state) const {
         return;
     const ::Obstacle& obstacle = *Obstacle;
     RectF uv(0.0f, 0.0f, 1.0f, 1.0f);
-    Texture* texture = obstacle.Desc->GetFrame(obstacle.HitPoints, obstacle.AnimClock, uv);
+    Texture* texture = GetObstacleFrame(*obstacle.Desc, obstacle.HitPoints, obstacle.AnimClock, uv);
     PointF at = obstacle.Cell ? obstacle.Cell->Position : Position;
     if (obstacle.Moving && obstacle.Cell && obstacle.Target) {
         float g = 1.0f - obstacle.MoveTimeLeft / static_cast<float>(ObstacleMoveTime(obstacle.Desc));

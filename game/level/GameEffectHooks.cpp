@@ -1,9 +1,11 @@
+#include "engine/audio/SoundManager.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/TileSize.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/FieldCell.h"
-#include "game/match/GameEffects.h"
-#include "game/match/SoundCues.h"
+#include "game/field/FieldCell.h"
+#include "game/level/ChipSprites.h"
+#include "game/level/FieldDraw.h"
+#include "game/level/GameEffects.h"
+#include "game/level/SoundCues.h"
 
 namespace {
 
@@ -14,6 +16,18 @@ void AddCellPicture(Texture* texture, const RectF& uv, const std::vector<PointF>
 }
 
 }  // namespace
+
+void GameEffectHooks::PlaySound(const std::string& name) {
+    if (name.empty()) return;
+    LoadSound(name);
+    ::PlaySound(name);
+}
+
+void GameEffectHooks::PlaySoundDelayed(const std::string& name, float delayMs) {
+    if (name.empty()) return;
+    LoadSound(name);
+    ::PlaySoundDelayed(delayMs, name);
+}
 
 void GameEffectHooks::PlaySoundCueNumber(int cue) {
     PlaySoundCue(cue);
@@ -47,7 +61,7 @@ void GameEffectHooks::AddCellFlight(const FieldCell& cell, const PointF& a, cons
     if (cell.Obstacle && cell.Obstacle->Desc) {
         uv = RectF(0.0f, 0.0f, 1.0f, 1.0f);
         Texture* frame =
-            cell.Obstacle->Desc->GetFrame(cell.Obstacle->HitPoints, cell.Obstacle->AnimClock, uv);
+            GetObstacleFrame(*cell.Obstacle->Desc, cell.Obstacle->HitPoints, cell.Obstacle->AnimClock, uv);
         AddCellPicture(frame, uv, path, durationMs);
     }
 }
@@ -80,6 +94,10 @@ void GameEffectHooks::SpawnTwinkle(const FieldCell& cell) {
     PointF offset = ChipSprites::GetBlinkOffset(cell.Kind);
     PointF at(cell.Position.x + offset.x, cell.Position.y + offset.y);
     GameFX.AddParticleFX(5000.0f, 0, at, "shine", TileSize / 156.0f);
+}
+
+char GameEffectHooks::ChipEffectLetter(int kind) {
+    return SubsetEffectLetter(kind, ChipSprites::SubsetEntryForKind(kind));
 }
 
 float GameEffectHooks::ScreenHeight() {

@@ -1,4 +1,4 @@
-#include "game/match/GameEffects.h"
+#include "game/level/GameEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,19 +6,19 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/StringTable.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/platform/Frame.h"
 #include "engine/ui/GameHooks.h"
 #include "game/RequiredAssets.h"
-#include "game/match/BonusFlights.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/Field.h"
-#include "game/match/GameTextures.h"
-#include "game/match/SoundCues.h"
+#include "game/field/BonusFlights.h"
+#include "game/field/Field.h"
+#include "game/level/ChipSprites.h"
+#include "game/level/GameTextures.h"
+#include "game/level/SoundCues.h"
 
 GameFXHost GameFX;
 int TutorialButtonCursorIndex = 0;

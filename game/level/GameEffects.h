@@ -4,7 +4,7 @@
 
 #include "engine/fx/FXHost.h"
 #include "engine/graphics/Geometry.h"
-#include "game/match/FieldHooks.h"
+#include "game/field/FieldHooks.h"
 
 struct FieldCell;
 
@@ -102,6 +102,8 @@ void ShowFireworksInRect(const RectF& rect);
 // anchors that belong to its layout (glow centres, the score bar's star marks).
 class GameEffectHooks : public FieldHooks {
 public:
+    void PlaySound(const std::string& name) override;
+    void PlaySoundDelayed(const std::string& name, float delayMs) override;
     void PlaySoundCueNumber(int cue) override;
     void ClearFieldFX() override;
     void SpawnTutorialTrail(const std::vector<PointF>& points, bool button) override;
@@ -115,6 +117,8 @@ public:
                           float coreHalfWidth, float glowHalfWidth, int colourKind) override;
     void ShowWowMessage(std::u16string& text, int chainLength, int score) override;
     void ShowWowText(const std::u16string& text, const PointF& at) override;
+    // The break particles take the colour of the sprites that draw the chip, shuffled per level.
+    char ChipEffectLetter(int kind) override;
     void SpawnTwinkle(const FieldCell& cell) override;
     float ScreenHeight() override;
     void ShuffleChipSprites(int setCount) override;

@@ -1,4 +1,4 @@
-#include "game/match/GameScene.h"
+#include "game/level/GameScene.h"
 
 #include <algorithm>
 
@@ -6,14 +6,14 @@
 #include "engine/platform/Frame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GameHooks.h"
-#include "game/match/AutoPlayRun.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameSceneHooks.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "game/field/AutoPlayRun.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/level/ChipSprites.h"
+#include "game/level/GameSceneHooks.h"
+#include "game/level/SoundCues.h"
 
 GameSceneHooks GameSceneHookTable;
 GameScene GameSceneInstance;

@@ -3,7 +3,7 @@
 
 #include "engine/graphics/Geometry.h"
 #include "engine/ui/BaseScene.h"
-#include "game/match/InGameAction.h"
+#include "game/field/InGameAction.h"
 
 class Button;
 class ButtonWithText;

@@ -1,8 +1,8 @@
-#include "game/match/GameSceneFieldHooks.h"
+#include "game/level/GameSceneFieldHooks.h"
 
-#include "game/match/AutoTests.h"
-#include "game/match/Field.h"
-#include "game/match/GameScene.h"
+#include "game/field/Field.h"
+#include "game/level/AutoTests.h"
+#include "game/level/GameScene.h"
 
 namespace {
 

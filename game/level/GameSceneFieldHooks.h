@@ -1,5 +1,5 @@
 #pragma once
-#include "game/match/GameEffects.h"
+#include "game/level/GameEffects.h"
 
 // The field's hooks while the game scene is up: the effects, plus the anchors and bars of the
 // scene's display. Installed once at start-up; the progression's hooks wrap it afterwards.

@@ -1,15 +1,15 @@
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureAtlas.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "game/RequiredAssets.h"
-#include "game/match/InGameAction.h"
-#include "game/match/Level.h"
+#include "game/field/InGameAction.h"
+#include "game/field/Level.h"
 
 namespace GameTextures {
 

@@ -1,8 +1,8 @@
-#include "game/match/LevelTexts.h"
+#include "game/level/LevelTexts.h"
 
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
-#include "game/match/Level.h"
+#include "game/field/Level.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "game/match/ScoreControl.h"
+#include "game/level/ScoreControl.h"
 
 #include <string>
 
 #include "engine/graphics/Font.h"
 #include "engine/platform/Frame.h"
-#include "game/match/Level.h"
+#include "game/field/Level.h"
 
 char ScoreDigit::ShownCharacter() const {
     if (pending.empty() || pending.front() == digit) return static_cast<char>('0' + digit);

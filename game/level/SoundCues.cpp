@@ -1,23 +1,6 @@
-#include "game/match/SoundCues.h"
+#include "game/level/SoundCues.h"
 
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Random.h"
-
-namespace {
-
-int LastWowOffset = 0;
-int LastSelectOffset = 0;
-int LastMatchOffset = 0;
-
-// One Rand() draw; a repeat of the last offset moves on to the next one.
-void PlayRandomCue(int firstCue, int count, int& lastOffset) {
-    int offset = Rand() % count;
-    if (offset == lastOffset) offset = (offset + 1) % count;
-    PlaySoundCue(firstCue + offset);
-    lastOffset = offset;
-}
-
-}  // namespace
 
 void PlaySoundCue(int cue) {
     if (cue < 0 || cue >= SoundCueCount) return;
@@ -26,19 +9,13 @@ void PlaySoundCue(int cue) {
 }
 
 void PlayRandomWowCue() {
-    PlayRandomCue(CueWowMessage1, 5, LastWowOffset);
+    PlaySoundCue(PickRandomWowCue());
 }
 
 void PlayRandomSelectCue() {
-    PlayRandomCue(CueTileSelect1, 2, LastSelectOffset);
+    PlaySoundCue(PickRandomSelectCue());
 }
 
 void PlayRandomMatchCue() {
-    PlayRandomCue(CueTilesMatch1, 2, LastMatchOffset);
-}
-
-void ResetRandomCues() {
-    LastWowOffset = 0;
-    LastSelectOffset = 0;
-    LastMatchOffset = 0;
+    PlaySoundCue(PickRandomMatchCue());
 }

@@ -8,7 +8,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/Statistics.h"

@@ -1,4 +1,4 @@
-#include "game/social/SocialRequestControl.h"
+#include "game/social/GameRequestControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/services/SocialService.h"
 #include "engine/services/WarningBox.h"
 #include "engine/ui/Button.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 #include "game/progress/Analytics.h"
 #include "game/social/GameFacebook.h"
 #include "game/social/Player.h"

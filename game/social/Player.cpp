@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/Scores.h"
 #include "game/progress/Settings.h"
 #include "game/social/GameFacebook.h"

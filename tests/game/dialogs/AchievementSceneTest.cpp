@@ -1,6 +1,6 @@
-#include "game/dialogs/AchievementListScene.h"
+#include "game/dialogs/AchievementScene.h"
 
-#include "engine/graphics/TileSize.h"
+#include "engine/core/TileSize.h"
 #include "engine/ui/Button.h"
 #include "game/dialogs/AchievementControl.h"
 #include "game/dialogs/ComicsScene.h"

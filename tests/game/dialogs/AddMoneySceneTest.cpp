@@ -1,4 +1,4 @@
-#include "game/dialogs/ShopScene.h"
+#include "game/dialogs/AddMoneyScene.h"
 
 #include "engine/services/Services.h"
 #include "engine/services/StoreService.h"

@@ -1,7 +1,7 @@
 #include "engine/platform/WindowProc.h"
 #include "engine/ui/Button.h"
-#include "game/dialogs/QuitScene.h"
-#include "game/dialogs/RateScene.h"
+#include "game/dialogs/QuitGameScene.h"
+#include "game/dialogs/RateGameScene.h"
 #include "tests/game/dialogs/MenuTestSupport.h"
 
 namespace {

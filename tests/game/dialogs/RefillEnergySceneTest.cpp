@@ -1,8 +1,8 @@
-#include "game/dialogs/EnergyRefillScene.h"
+#include "game/dialogs/RefillEnergyScene.h"
 
 #include "engine/core/StringUtils.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "tests/game/dialogs/MenuTestSupport.h"
 
 namespace {

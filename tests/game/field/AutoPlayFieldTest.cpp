@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <random>
 
-#include "game/match/AutoPlayField.h"
-#include "game/match/AutoPlayRun.h"
-#include "game/match/BonusFlights.h"
-#include "tests/game/match/MatchTestSupport.h"
+#include "game/field/AutoPlayField.h"
+#include "game/field/AutoPlayRun.h"
+#include "game/field/BonusFlights.h"
+#include "tests/game/field/MatchTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "game/match/BonusFlights.h"
-#include "tests/game/match/MatchTestSupport.h"
+#include "game/field/BonusFlights.h"
+#include "tests/game/field/MatchTestSupport.h"
 
 namespace {
 

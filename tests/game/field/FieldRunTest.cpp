@@ -1,6 +1,6 @@
 #include "MatchTestSupport.h"
-#include "game/match/AutoPlayField.h"
-#include "game/match/AutoPlayRun.h"
+#include "game/field/AutoPlayField.h"
+#include "game/field/AutoPlayRun.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "MatchTestSupport.h"
-#include "game/match/BonusFlights.h"
+#include "game/field/BonusFlights.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/game/match/MatchTestSupport.h"
+#include "tests/game/field/MatchTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "tests/game/match/MatchTestSupport.h"
+#include "tests/game/field/MatchTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "MatchTestSupport.h"
 #include "engine/core/FileSystem.h"
-#include "game/match/AutoPlayRun.h"
+#include "game/field/AutoPlayRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/graphics/TileSize.h"
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/Obstacle.h"
+#include "engine/core/TileSize.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/field/Obstacle.h"
 
 // Records what the field asks of the effects and sounds.
 class RecordingHooks : public FieldHooks {

@@ -3,7 +3,7 @@
 #include <new>
 #include <set>
 
-#include "tests/game/match/MatchTestSupport.h"
+#include "tests/game/field/MatchTestSupport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "DrawTestSupport.h"
-#include "game/match/GameEffects.h"
+#include "game/level/GameEffects.h"
 
 namespace {
 
@@ -129,14 +129,16 @@ TEST_F(ChipSpritesTest, PermutationPicksTheDrawnSet) {
 TEST_F(ChipSpritesTest, TheBreakEffectLetterFollowsTheDrawnSet) {
     MakeChipSet();
     ChipSprites::Load();
-    FieldHooks plain;
+    GameEffectHooks game;
     ChipSprites::Permutation = {1, 0, 2, 3};
-    EXPECT_EQ(plain.ChipEffectLetter(0), '2');
-    EXPECT_EQ(plain.ChipEffectLetter(1), '1');
-    EXPECT_EQ(plain.ChipEffectLetter(ChipKind::Wildcard), 'a');
-    EXPECT_EQ(plain.ChipEffectLetter(5), '0');
+    EXPECT_EQ(game.ChipEffectLetter(0), '2');
+    EXPECT_EQ(game.ChipEffectLetter(1), '1');
+    EXPECT_EQ(game.ChipEffectLetter(ChipKind::Wildcard), 'a');
+    EXPECT_EQ(game.ChipEffectLetter(5), '0');
+    FieldHooks plain;
+    EXPECT_EQ(plain.ChipEffectLetter(0), '1') << "without the sprites, the kind's own entry";
     ChipSprites::Permutation.clear();
-    EXPECT_EQ(plain.ChipEffectLetter(0), '1') << "before any sprites, the kind's own entry";
+    EXPECT_EQ(game.ChipEffectLetter(0), '1') << "before any sprites, the kind's own entry";
 }
 
 TEST_F(ChipSpritesTest, BlinkOffsetsAreCentredOnTheTile) {

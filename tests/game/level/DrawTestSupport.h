@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <ostream>
-#include "MatchTestSupport.h"
 #include "engine/core/DescFile.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
@@ -13,8 +12,9 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureAtlas.h"
 #include "engine/graphics/TextureManager.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/GameTextures.h"
+#include "game/level/ChipSprites.h"
+#include "game/level/GameTextures.h"
+#include "tests/game/field/MatchTestSupport.h"
 
 // One draw call: the texture id bound when it was made and its vertex count.
 struct Draw {

@@ -1,6 +1,6 @@
 #include "DrawTestSupport.h"
 #include "engine/graphics/Font.h"
-#include "game/match/FieldDraw.h"
+#include "game/level/FieldDraw.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "MatchTestSupport.h"
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RendererOpenGL.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/GameTextures.h"
+#include "game/level/ChipSprites.h"
+#include "game/level/GameTextures.h"
+#include "tests/game/field/MatchTestSupport.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
@@ -77,6 +77,7 @@ protected:
         for (const std::string& file : ListOf("sprites.preload", "PreloadedSprites")) LoadSprites(file);
         ResolveSpriteTextures(GetTileSizeSuffix());
         LoadFonts(ListOf("fonts.desc", "Fonts"));
+        SetObstacleSpriteLookup(FindSprite);
         LoadObstacleDescs("obstacles.desc");
         StartLevel(
             LevelText("SetName = chip\nSubset = { 1, 2, 3, 4 }\nRandom = { 1, 1, 1, 1 }\nFullMoves = 20\n"

@@ -6,8 +6,8 @@
 #include "engine/fx/ParticleManager.h"
 #include "engine/graphics/Font.h"
 #include "game/RequiredAssets.h"
-#include "game/match/BonusFlights.h"
-#include "game/match/GameEffects.h"
+#include "game/field/BonusFlights.h"
+#include "game/level/GameEffects.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "GameSceneTestSupport.h"
 #include "engine/core/StringUtils.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/GameSceneHud.h"
+#include "game/level/ChipSprites.h"
+#include "game/level/GameSceneHud.h"
 
 namespace {
 

@@ -18,23 +18,23 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RendererOpenGL.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/platform/Frame.h"
 #include "engine/ui/GUIElementList.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/Field.h"
-#include "game/match/GameEffects.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameSceneHooks.h"
-#include "game/match/GameTextures.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/Obstacle.h"
+#include "game/field/Field.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/field/Obstacle.h"
+#include "game/level/ChipSprites.h"
+#include "game/level/GameEffects.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameSceneHooks.h"
+#include "game/level/GameTextures.h"
 #include "tests/support/GLTestContext.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
@@ -61,7 +61,7 @@ std::vector<std::string> ListFile(const std::string& name, const std::string& ke
 // The loading steps the game scene relies on, in their order.
 void LoadGameData() {
     PreloadImageNames();
-    ChooseTileSize();
+    ChooseTileSize(ScreenWidth, ScreenHeight);
     LoadAtlases(GetTileSizeSuffix(), GetLargeTileSuffix());
     for (const char* name : {"strings.txt", "tutorial.txt"}) LoadStrings(name);
     LoadFonts(ListFile("fonts.desc", "Fonts"));
@@ -69,6 +69,7 @@ void LoadGameData() {
     BindTextures(ListFile("textures.preload", "PreloadedTextures"));
     for (const std::string& file : ListFile("sprites.preload", "PreloadedSprites")) LoadSprites(file);
     ResolveSpriteTextures(GetTileSizeSuffix());
+    SetObstacleSpriteLookup(FindSprite);
     LoadObstacleDescs("obstacles.desc");
     GameTextures::LoadCommon();
     GameTextures::LoadPackStyle(1);

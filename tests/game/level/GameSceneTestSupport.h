@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/platform/Frame.h"
 #include "engine/ui/BaseScene.h"
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
-#include "game/match/Field.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameSceneHooks.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameSceneHooks.h"
+#include "game/level/SoundCues.h"
 
 // A scene that only notes how it was entered and left.
 class RecordingScene : public BaseScene {

@@ -1,8 +1,8 @@
 #include "DrawTestSupport.h"
 #include "engine/core/StringTable.h"
-#include "engine/graphics/TileSize.h"
+#include "engine/core/TileSize.h"
 #include "game/RequiredAssets.h"
-#include "game/match/LevelTexts.h"
+#include "game/level/LevelTexts.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/platform/Frame.h"
-#include "game/match/Level.h"
-#include "game/match/ScoreControl.h"
+#include "game/field/Level.h"
+#include "game/level/ScoreControl.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/match/SoundCues.h"
+#include "game/level/SoundCues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "game/social/SocialRequestControl.h"
+#include "game/social/GameRequestControl.h"
 
 #include "engine/services/Services.h"
 #include "engine/services/WarningBox.h"
 #include "engine/ui/Button.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 #include "game/progress/Analytics.h"
 #include "tests/game/social/FakeServices.h"
 #include "tests/game/social/SocialFixture.h"

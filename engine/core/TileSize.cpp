@@ -1,8 +1,6 @@
-#include "engine/graphics/TileSize.h"
+#include "engine/core/TileSize.h"
 
 #include <algorithm>
-
-#include "engine/graphics/Graphics.h"
 
 float TileSize = 78.0f;
 float AssetScale = 8.0f;
@@ -38,10 +36,6 @@ void ChooseTileSize(float screenWidth, float screenHeight) {
     TileChoice choice = ChooseForSides(std::min(width, height), std::max(width, height));
     TileSize = choice.tileSize;
     AssetScale = choice.assetScale;
-}
-
-void ChooseTileSize() {
-    ChooseTileSize(ScreenWidth, ScreenHeight);
 }
 
 std::string GetTileSizeSuffix() {

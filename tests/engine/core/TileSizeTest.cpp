@@ -1,4 +1,4 @@
-#include "engine/graphics/TileSize.h"
+#include "engine/core/TileSize.h"
 
 #include <gtest/gtest.h>
 

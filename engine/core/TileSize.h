@@ -8,8 +8,6 @@ extern float AssetScale;
 
 // Sets TileSize and AssetScale from a screen size (fractions are dropped first).
 void ChooseTileSize(float screenWidth, float screenHeight);
-// The same for ScreenWidth and ScreenHeight of the drawing layer.
-void ChooseTileSize();
 
 // "_98" and so on for the current TileSize; empty for sizes without their own art.
 std::string GetTileSizeSuffix();

@@ -1,5 +1,5 @@
-#include "engine/graphics/TileSize.h"
-#include "game/match/FieldDraw.h"
+#include "engine/core/TileSize.h"
+#include "game/field/Field.h"
 
 // The border texture is a nine-slice picture three AssetScale texels a side: corners, edges and an
 // empty middle. Strips lie just outside the open sides of the inside cells; convex corners get the
