@@ -8,6 +8,7 @@
 #include "engine/core/DescWriter.h"
 #include "engine/core/FileSystem.h"
 #include "game/field/Level.h"
+#include "game/progress/SaveText.h"
 #include "game/progress/Settings.h"
 #include "game/progress/Statistics.h"
 

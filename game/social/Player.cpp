@@ -9,6 +9,7 @@
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
 #include "game/field/GameplayParams.h"
+#include "game/progress/SaveText.h"
 #include "game/progress/Scores.h"
 #include "game/progress/Settings.h"
 #include "game/social/GameFacebook.h"
