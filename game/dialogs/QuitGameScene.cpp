@@ -10,20 +10,9 @@
 #include "engine/ui/GUIElementList.h"
 #include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
+#include "game/dialogs/RateGameScene.h"
 
 QuitGameScene QuitGameSceneInstance;
-
-void PromptSuspend(BaseScene& scene, Button*& first, Button*& second) {
-    GUIElementList::ClearRemovalQueue();
-    GUIElementList::DeleteAll();
-    first = nullptr;
-    second = nullptr;
-    scene.controlsCreated = false;
-}
-
-void PromptLoadLayout(BaseScene& scene, bool noBind) {
-    CenteredLayout(scene, noBind, "ls_mount", false);
-}
 
 QuitGameScene::QuitGameScene() {
     layout.groups = {"levelgoal"};

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/ui/BaseScene.h"
 
-class Button;
 class ButtonWithText;
 
 // Asks whether to quit the game. Complete, but nothing opens it.
@@ -25,8 +24,3 @@ private:
 };
 
 extern QuitGameScene QuitGameSceneInstance;
-
-// The two bodies the quit and rate prompts share: every element deleted and both buttons
-// forgotten; the layout centred on "ls_mount".
-void PromptSuspend(BaseScene& scene, Button*& first, Button*& second);
-void PromptLoadLayout(BaseScene& scene, bool noBind);

@@ -8,10 +8,21 @@
 #include "engine/ui/GUIElementList.h"
 #include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
-#include "game/dialogs/QuitGameScene.h"
 #include "game/progress/Settings.h"
 
 RateGameScene RateGameSceneInstance;
+
+void PromptSuspend(BaseScene& scene, Button*& first, Button*& second) {
+    GUIElementList::ClearRemovalQueue();
+    GUIElementList::DeleteAll();
+    first = nullptr;
+    second = nullptr;
+    scene.controlsCreated = false;
+}
+
+void PromptLoadLayout(BaseScene& scene, bool noBind) {
+    CenteredLayout(scene, noBind, "ls_mount", false);
+}
 
 RateGameScene::RateGameScene() {
     layout.groups = {"levelgoal"};

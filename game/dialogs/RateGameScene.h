@@ -21,3 +21,8 @@ public:
 };
 
 extern RateGameScene RateGameSceneInstance;
+
+// The two bodies the quit and rate prompts share: every element deleted and both buttons
+// forgotten; the layout centred on "ls_mount".
+void PromptSuspend(BaseScene& scene, Button*& first, Button*& second);
+void PromptLoadLayout(BaseScene& scene, bool noBind);
