@@ -1,5 +1,5 @@
 #pragma once
-// Engine graphics: the size of a field cell on this screen, and the art variant suffixes it selects.
+// Engine core: the size of a field cell on this screen, and the art variant suffixes it selects.
 
 #include <string>
 
