@@ -1,5 +1,5 @@
 #pragma once
-// Game dialogs: the rate prompt.
+// Game dialogs: the rate prompt, and the prompt steps the quit prompt shares with it.
 
 #include "engine/ui/BaseScene.h"
 
