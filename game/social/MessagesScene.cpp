@@ -27,10 +27,6 @@ namespace {
 const char* const TabHighlights[3] = {"tab1_hl", "tab2_hl", "tab3_hl"};
 const int PictureSize = 200;
 
-RectF Shifted(const RectF& rect, PointF by) {
-    return RectF(rect.x1 + by.x, rect.y1 + by.y, rect.x2 + by.x, rect.y2 + by.y);
-}
-
 // The rectangle with its place taken relative to the corner.
 RectF RelativeTo(const RectF& rect, const RectF& corner) {
     return Shifted(rect, PointF(-corner.x1, -corner.y1));

@@ -37,10 +37,6 @@ PointF Scaled(PointF from, PointF to, float k) {
     return PointF(from.x + (from.x - to.x) * k, from.y + (from.y - to.y) * k);
 }
 
-RectF Shifted(const RectF& rect, PointF by) {
-    return RectF(rect.x1 + by.x, rect.y1 + by.y, rect.x2 + by.x, rect.y2 + by.y);
-}
-
 // The id of the user's installed record (the offline one before a login); empty without one.
 std::string UserRecordId() {
     if (FindFriend(UserId())) return UserId();
