@@ -194,6 +194,13 @@ void DrawScreenTexture(const std::string& textureName, bool cropSquare) {
     DrawFullScreen();
 }
 
+void MoveOnto(BaseScene& scene, Button* button, const std::string& name) {
+    GUIControl* control = scene.FindControl(name);
+    if (!button || !control) return;
+    button->centre = control->GetRect().GetCenter();
+    button->size = control->GetSize();
+}
+
 Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, const char* highlightedName,
                           bool first) {
     GUIControl* control = scene.FindControl(name);
@@ -201,10 +208,7 @@ Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, co
     if (!first) {
         // After a change of screen size the button takes its control's new size too, or it keeps the
         // old screen's size and overlaps its neighbours on a smaller screen.
-        if (button) {
-            button->centre = control->GetRect().GetCenter();
-            button->size = control->GetSize();
-        }
+        MoveOnto(scene, button, name);
         return button;
     }
     GUIControl* highlighted = scene.FindControl(highlightedName);

@@ -55,6 +55,8 @@ std::u16string NumberText(int value);
 void DrawFirstBackground();
 // A named texture over the whole screen: stretched ("tilelocked.png") or cropped square (backgrounds).
 void DrawScreenTexture(const std::string& textureName, bool cropSquare);
+// The button moved onto the control's rectangle (centre and size); nothing without either.
+void MoveOnto(BaseScene& scene, Button* button, const std::string& name);
 // Button::Create on the named control with the highlighted control's texture the first time;
 // later the existing button is moved to the control's centre. Null without the control.
 Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, const char* highlightedName,
