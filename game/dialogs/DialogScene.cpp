@@ -100,25 +100,6 @@ void DrawResourcesPanel(BaseScene& scene, const int* pending) {
     if (FontsLoaded) font->Flush(false);
 }
 
-namespace {
-
-PointF GlowCentre(const char* name) {
-    const DialogHooks& hooks = DialogHookTable;
-    BaseScene* scene = &GameSceneInstance;
-    if (hooks.autoTestEnabled && *hooks.autoTestEnabled && hooks.autoTestScene) scene = hooks.autoTestScene;
-    return ControlCentre(*scene, name);
-}
-
-}  // namespace
-
-PointF GetBombGlowCentre() {
-    return GlowCentre("bp_bomb_glow1");
-}
-
-PointF GetWildcardGlowCentre() {
-    return GlowCentre("bp_glow1");
-}
-
 PointF ControlCentre(BaseScene& scene, const char* name) {
     GUIControl* control = scene.FindControl(name);
     return control ? control->GetRect().GetCenter() : PointF();

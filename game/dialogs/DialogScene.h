@@ -31,9 +31,6 @@ void CenteredLayout(BaseScene& scene, bool noBind, const char* anchorName, bool 
 void LayoutAllDialogs();
 // The gold panel of the scene's resource bar; pending is null or five amounts about to be spent.
 void DrawResourcesPanel(BaseScene& scene, const int* pending);
-// Where the bonus effects fly to: the game scene's glow controls.
-PointF GetBombGlowCentre();
-PointF GetWildcardGlowCentre();
 
 // Drawing helpers of the dialog screens (font 0, white unless set otherwise).
 // The control's centre; (0, 0) when the layout lacks it.
