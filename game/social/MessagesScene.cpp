@@ -16,6 +16,7 @@
 #include "game/dialogs/DialogScene.h"
 #include "game/match/GameTextures.h"
 #include "game/progress/Settings.h"
+#include "game/social/GameFacebook.h"
 #include "game/social/Player.h"
 #include "game/social/SocialRequest.h"
 #include "game/social/SocialRequestControl.h"
@@ -25,7 +26,6 @@ MessagesScene MessagesSceneInstance;
 namespace {
 
 const char* const TabHighlights[3] = {"tab1_hl", "tab2_hl", "tab3_hl"};
-const int PictureSize = 200;
 
 // The rectangle with its place taken relative to the corner.
 RectF RelativeTo(const RectF& rect, const RectF& corner) {
@@ -44,7 +44,7 @@ Texture* MessagesScene::RowAvatar(Player* player) {
     if (!player->Avatar) player->Avatar = FindTexture(FriendPictureName(player->Id));
     if (player->Avatar) return player->Avatar;
     if (ActiveSocialService && picturesAsked.insert(player->Id).second)
-        ActiveSocialService->FetchPicture(player->Id, PictureSize);
+        ActiveSocialService->FetchPicture(player->Id, FriendPictureSize);
     return FindTexture(AvatarFile);
 }
 
