@@ -67,7 +67,6 @@ void AchievementScene::Resume() {
 
 void AchievementScene::Suspend() {
     InitAchievements();
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = showAchievementsButton = gameServicesButton = nullptr;
     control = nullptr;

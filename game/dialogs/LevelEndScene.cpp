@@ -76,7 +76,6 @@ void LevelEndScene::Resume() {
 void LevelEndScene::Suspend() {
     FreeFriendRows();
     ReleaseResourceButtons();
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = replayButton = nextButton = nullptr;
     socialButton = nullptr;

@@ -14,7 +14,6 @@
 QuitGameScene QuitGameSceneInstance;
 
 void PromptSuspend(BaseScene& scene, Button*& first, Button*& second) {
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     first = nullptr;
     second = nullptr;

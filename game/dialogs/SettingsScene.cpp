@@ -38,7 +38,6 @@ void SettingsScene::Resume() {
 }
 
 void SettingsScene::Suspend() {
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = pushButton = soundButton = musicButton = creditsButton = nullptr;
     supportMailButton = reservedButton = fullScreenButton = cursorButton = nullptr;

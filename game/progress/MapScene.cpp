@@ -86,7 +86,6 @@ void MapScene::Resume() {
 
 void MapScene::Suspend() {
     ReleaseResourceButtons();
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     settingsButton = nullptr;
     messagesButton = nullptr;
