@@ -50,14 +50,6 @@ bool IsKnownFriend(const std::string& id) {
     return FindFriend(id) || FindInvitableFriend(id);
 }
 
-bool RequestDue(const std::string& id, int requestType, int cooldownSeconds) {
-    Player* player = FindFriend(id);
-    if (!player) player = FindInvitableFriend(id);
-    if (!player) return false;
-    GameRequestTimer* timer = player->FindRequestTimer(requestType);
-    return !timer || timer->HasElapsed(cooldownSeconds);
-}
-
 void InstallDialogSocialHooks() {
     DialogHooks& hooks = DialogHookTable;
     hooks.isKnownFriend = IsKnownFriend;
