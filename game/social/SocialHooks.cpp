@@ -80,8 +80,6 @@ void TakeLevelStartEnergy() {
 void InstallEngineHooks() {
     GameHooks& hooks = GameHookTable;
     hooks.updateAds = [](float frameTimeMs) { GameAdHostInstance.Update(frameTimeMs); };
-    if (!hooks.updateBoosterFromFriendsTimers)
-        hooks.updateBoosterFromFriendsTimers = UpdateBoosterFromFriendsTimers;
 }
 
 void InstallGameHooks() {
