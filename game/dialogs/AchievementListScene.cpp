@@ -14,6 +14,7 @@
 #include "engine/platform/Frame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "engine/ui/GameHooks.h"
 #include "game/dialogs/AchievementControl.h"
 #include "game/dialogs/ComicsScene.h"
 #include "game/dialogs/DialogScene.h"
@@ -233,7 +234,7 @@ void AchievementScene::OnMouseUp(float x, float y) {
 
 bool AchievementScene::OnBack() {
     if (!AfterLevel) return BackToMap();
-    std::string key = LevelPackPath(CurrentPackIndex, CurrentLevelNumber);
+    std::string key = LevelPackPath(PlayedPackIndex(), PlayedLevelNumber());
     bool won = CurrentField && CurrentField->State == FieldState::WonDone;
     if (won && PrepareComics(key, ComicsAfterWin))
         ComicsSceneInstance.SwitchTo();

@@ -23,10 +23,8 @@ namespace {
 enum : int { EventGaveUpMoves = 16, EventGaveUpTime = 17 };
 
 int GlobalLevel() {
-    const GameHooks& engine = GameHookTable;
-    int pack = engine.currentPackIndex ? *engine.currentPackIndex : -1;
-    int level = engine.currentLevelNumber ? *engine.currentLevelNumber : 0;
-    return DialogHookTable.globalLevelNumber ? DialogHookTable.globalLevelNumber(pack, level - 1) : 0;
+    const DialogHooks& hooks = DialogHookTable;
+    return hooks.globalLevelNumber ? hooks.globalLevelNumber(PlayedPackIndex(), PlayedLevelNumber() - 1) : 0;
 }
 
 // The first "%i" of the text becomes the number.

@@ -48,7 +48,7 @@ std::string FriendsOnLevelScene::CurrentLevelPath() const {
     const GameHooks& engine = GameHookTable;
     if (!DialogHookTable.levelPath || !engine.currentPackIndex || !engine.currentLevelNumber)
         return std::string();
-    return DialogHookTable.levelPath(*engine.currentPackIndex, *engine.currentLevelNumber);
+    return DialogHookTable.levelPath(PlayedPackIndex(), PlayedLevelNumber());
 }
 
 void FriendsOnLevelScene::Update() {

@@ -86,21 +86,14 @@ enum : int {
     NotificationPing2 = 3,
 };
 
-int PackIndex() {
-    return GameHookTable.currentPackIndex ? *GameHookTable.currentPackIndex : -1;
-}
-
-int LevelNumber() {
-    return GameHookTable.currentLevelNumber ? *GameHookTable.currentLevelNumber : 0;
-}
-
 int GlobalLevel() {
     const DialogHooks& hooks = DialogHookTable;
-    return hooks.globalLevelNumber ? hooks.globalLevelNumber(PackIndex(), LevelNumber() - 1) : 0;
+    return hooks.globalLevelNumber ? hooks.globalLevelNumber(PlayedPackIndex(), PlayedLevelNumber() - 1) : 0;
 }
 
 std::string LevelFile() {
-    return DialogHookTable.levelPath ? DialogHookTable.levelPath(PackIndex(), LevelNumber()) : std::string();
+    return DialogHookTable.levelPath ? DialogHookTable.levelPath(PlayedPackIndex(), PlayedLevelNumber())
+                                     : std::string();
 }
 
 int Money(int kind) {
@@ -188,7 +181,7 @@ SelectBoosterScene::SelectBoosterScene() {
 
 DialogBoosterOffer SelectBoosterScene::Offer(int slot) const {
     if (slot < 0 || slot > 2 || !DialogHookTable.getBoosterOffer) return DialogBoosterOffer();
-    return DialogHookTable.getBoosterOffer(PackIndex(), LevelNumber() - 1, slot);
+    return DialogHookTable.getBoosterOffer(PlayedPackIndex(), PlayedLevelNumber() - 1, slot);
 }
 
 void SelectBoosterScene::Init() {

@@ -10,6 +10,7 @@
 #include "engine/platform/Frame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "engine/ui/GameHooks.h"
 #include "game/RequiredAssets.h"
 #include "game/dialogs/AchievementListScene.h"
 #include "game/dialogs/ComicsScene.h"
@@ -44,7 +45,7 @@ std::string UserRecordId() {
 }
 
 std::string CurrentLevelPath() {
-    return LevelPackPath(CurrentPackIndex, CurrentLevelNumber);
+    return LevelPackPath(PlayedPackIndex(), PlayedLevelNumber());
 }
 
 Texture* AvatarOf(Player* player) {
@@ -104,13 +105,13 @@ void OutscoreScene::Resume() {
     userLevelScore = LevelInstance.Score;
     std::vector<std::string> ids;
     CollectPassedFriends(ids);
-    const int levelIndex = CurrentLevelNumber - 1;
-    GameFacebookInstance.PostOutscore(CurrentPackIndex, levelIndex, passedCount);
+    const int packIndex = PlayedPackIndex();
+    const int levelIndex = PlayedLevelNumber() - 1;
+    GameFacebookInstance.PostOutscore(packIndex, levelIndex, passedCount);
     pushText.clear();
     if (AddRemotePushTimers(ids) > 0)
         pushText =
-            GameNotifications::MakeOutscoreText(GlobalLevelNumber(GetLevelPack(CurrentPackIndex), levelIndex))
-                .Text;
+            GameNotifications::MakeOutscoreText(GlobalLevelNumber(GetLevelPack(packIndex), levelIndex)).Text;
     StatisticsInstance.OutscoredFriends = AddClamped(StatisticsInstance.OutscoredFriends, passedCount);
     AchievementsOnOutscored();
     SaveStatisticsTo("statistics.txt");
