@@ -1,6 +1,5 @@
 #include "game/social/SocialHooks.h"
 
-#include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/EnergyRefillScene.h"
 #include "game/dialogs/SettingsScene.h"
@@ -77,11 +76,6 @@ void TakeLevelStartEnergy() {
     GameNotifications::ScheduleEnergyFull();
 }
 
-void InstallEngineHooks() {
-    GameHooks& hooks = GameHookTable;
-    hooks.updateAds = [](float frameTimeMs) { GameAdHostInstance.Update(frameTimeMs); };
-}
-
 void InstallGameHooks() {
     LoadingHooks& loading = LoadingHookTable;
     loading.facebook = &GameFacebookInstance;
@@ -114,7 +108,6 @@ void InstallGameHooks() {
 }  // namespace
 
 void InstallSocialHooks() {
-    InstallEngineHooks();
     InstallGameHooks();
     InstallDialogSocialHooks();
 }
