@@ -22,11 +22,6 @@ namespace {
 
 enum : int { EventGaveUpMoves = 16, EventGaveUpTime = 17 };
 
-int GlobalLevel() {
-    const DialogHooks& hooks = DialogHookTable;
-    return hooks.globalLevelNumber ? hooks.globalLevelNumber(PlayedPackIndex(), PlayedLevelNumber() - 1) : 0;
-}
-
 // The first "%i" of the text becomes the number.
 std::u16string WithNumber(std::u16string text, int value) {
     size_t at = text.find(u"%i");
@@ -36,7 +31,7 @@ std::u16string WithNumber(std::u16string text, int value) {
 
 void TrackGivingUp() {
     const DialogHooks& hooks = DialogHookTable;
-    int level = GlobalLevel();
+    int level = PlayedGlobalLevel();
     int progress = static_cast<int>(LevelInstance.GoalProgress() * 100.0f);
     int used = static_cast<int>(LevelInstance.UsedFraction() * 100.0f);
     if (hooks.analyticsListEvent)

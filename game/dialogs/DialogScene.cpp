@@ -100,6 +100,11 @@ void DrawResourcesPanel(BaseScene& scene, const int* pending) {
     if (FontsLoaded) font->Flush(false);
 }
 
+int PlayedGlobalLevel() {
+    const DialogHooks& hooks = DialogHookTable;
+    return hooks.globalLevelNumber ? hooks.globalLevelNumber(PlayedPackIndex(), PlayedLevelNumber() - 1) : 0;
+}
+
 PointF ControlCentre(BaseScene& scene, const char* name) {
     GUIControl* control = scene.FindControl(name);
     return control ? control->GetRect().GetCenter() : PointF();

@@ -23,6 +23,8 @@ void InGamePopupRelease(BaseScene& scene, bool toParent);
 // A social button after its network check passed: the social service's Login (when one exists)
 // and the analytics text event 32.
 void LogInToSocialNetwork();
+// The global number of the level being played, through the hooks; 0 without them.
+int PlayedGlobalLevel();
 // LoadLayout, then the controls centred on the anchor control's centre; the resource bar is kept
 // apart on a portrait screen when barShift is set.
 void CenteredLayout(BaseScene& scene, bool noBind, const char* anchorName, bool barShift);

@@ -19,11 +19,6 @@ LevelEndScene LevelEndSceneInstance;
 
 namespace {
 
-int GlobalLevel() {
-    const DialogHooks& hooks = DialogHookTable;
-    return hooks.globalLevelNumber ? hooks.globalLevelNumber(PlayedPackIndex(), PlayedLevelNumber() - 1) : 0;
-}
-
 void ShowInterstitial() {
     if (DialogHookTable.showInterstitial) DialogHookTable.showInterstitial();
 }
@@ -179,7 +174,7 @@ void LevelEndScene::DrawOverlay() {
     DrawFirstBackground();
     DrawControl(*this, "common_mount");
     UseDialogFont(0);
-    std::u16string header = Localize("level") + u" " + NumberText(GlobalLevel()) + u"\n" +
+    std::u16string header = Localize("level") + u" " + NumberText(PlayedGlobalLevel()) + u"\n" +
                             Localize(won ? "levelcomplete" : "levelfailed");
     RectF headerRect = ControlRect(*this, "rect_header");
     float widthScale = GetTextScaleToFitWidth(headerRect.GetWidth(), header);

@@ -52,9 +52,7 @@ void SaveSettings() {
 }  // namespace
 
 void LevelLeaveValues(int values[3]) {
-    const DialogHooks& hooks = DialogHookTable;
-    values[0] =
-        hooks.globalLevelNumber ? hooks.globalLevelNumber(PlayedPackIndex(), PlayedLevelNumber() - 1) : 0;
+    values[0] = PlayedGlobalLevel();
     values[1] = static_cast<int>(LevelInstance.GoalProgress() * 100.0f);
     values[2] = static_cast<int>(LevelInstance.UsedFraction() * 100.0f);
 }
