@@ -2,9 +2,9 @@
 
 #include "engine/platform/Frame.h"
 #include "engine/ui/GameHooks.h"
-#include "game/match/Field.h"
-#include "game/match/GameEffects.h"
-#include "game/match/Obstacle.h"
+#include "game/field/Field.h"
+#include "game/field/Obstacle.h"
+#include "game/level/GameEffects.h"
 #include "game/progress/Analytics.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/Settings.h"
