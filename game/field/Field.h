@@ -225,9 +225,10 @@ public:
     void UpdateIdleTwinkle(float dt);
     void BuildBorderMesh(std::vector<FieldQuad>& mesh, Texture* texture, bool forSelection);
 
-    // Drawing (FieldDraw.cpp)
+    // Drawing, on the level's side (game/level/FieldDraw.cpp); the rules never call it.
     void Draw();
-    // Inside cells: one bit per open side and per lengthened end (EdgeBits above).
+    // Border geometry (FieldBorder.cpp). Inside cells: one bit per open side and per lengthened end
+    // (EdgeBits above).
     int EdgeMask(const CellPos& cell, bool forSelection) const;
     // Outside cells: one bit per concave corner.
     int CornerMask(const CellPos& cell, bool forSelection) const;

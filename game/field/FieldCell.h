@@ -76,7 +76,8 @@ struct FieldCell {
     void SetObstacle(const std::string& name);
     void UpdateObstacle(float dt);
 
-    // Drawing (FieldDraw.cpp): progress is the state's progress (Field::StateProgress).
+    // Drawing, on the level's side (game/level/FieldDraw.cpp): progress is the state's progress
+    // (Field::StateProgress).
     void DrawTile(float size, float progress, FieldState state, std::vector<CellQuad>& out) const;
     void DrawChip(float size, float scale, float progress, FieldState state, bool bonusPass,
                   std::vector<CellQuad>& out, bool faceDown) const;
