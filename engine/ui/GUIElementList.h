@@ -13,7 +13,6 @@ namespace GUIElementList {
 void Add(GUIElement* element);
 // Queues the element; it is destroyed at the next Update.
 void Remove(GUIElement* element);
-void ClearRemovalQueue();
 void Update();
 // Visible elements from the last added to the first; the first that takes the event is returned.
 GUIElement* MouseDown(float x, float y);
@@ -22,6 +21,7 @@ GUIElement* MouseUp(float x, float y);
 // Every element forgets the press it holds, as if it never began.
 void CancelPresses();
 void RemoveUncovered();
+// Every element destroyed at once, the removal queue emptied with them.
 void DeleteAll();
 void Destroy();
 // The two drawing layers of a frame: elements of covered scenes first, the others above the effects.
