@@ -293,6 +293,8 @@ struct SceneCase {
     std::function<BaseScene*()> open;
     // After each change of screen size: brings the scene to the view a player first sees there.
     std::function<void()> rest = nullptr;
+    // Controls the scene draws at every size.
+    std::vector<std::string> alwaysDrawn = {};
 };
 
 // The map as a new session opens it at this size: laid out for the first time, unscrolled, then
@@ -362,7 +364,9 @@ const std::vector<SceneCase>& SceneCases() {
              NotEnoughMoneySceneInstance.IsGold = true;
              NotEnoughMoneySceneInstance.ItemId = 17;
              return OverGame(NotEnoughMoneySceneInstance);
-         }},
+         },
+         nullptr,
+         {"mount_desc", "booster_mount"}},
         {"levelend",
          [] {
              ShowGame();
@@ -413,9 +417,6 @@ bool IsKnownFault(const std::string& scene, const std::string& fault) {
         // The close buttons (named "button": their picture is the large variant) on the panel's corner.
         {"*", "\"button\" ("},
         {"messages", "overlap"},
-        // Drawn at a size of their own, wider than the medium panel on small screens.
-        {"notenoughmoney", "\"mount_desc\""},
-        {"notenoughmoney", "\"booster_mount\""},
         // The credits' heading lines above the clip rectangle.
         {"credits", "\"text\""},
     };
@@ -476,6 +477,11 @@ TEST_P(LayoutCheckTest, EveryScreenSize) {
                            c.name.c_str(), c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2,
                            c.pressable ? " pressable" : "");
         EXPECT_FALSE(drawn.empty()) << scene->name << " at " << size.width << "x" << size.height;
+        for (const std::string& name : scene->alwaysDrawn)
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                                    [&name](const PlacedControl& c) { return c.name == name; }))
+                << scene->name << " at " << size.width << "x" << size.height << " draws no \"" << name
+                << "\"";
         LayoutCheckOptions options;
         options.screenWidth = float(size.width);
         options.screenHeight = float(size.height);
