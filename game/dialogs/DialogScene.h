@@ -5,6 +5,7 @@
 #include "engine/ui/BaseScene.h"
 
 class Button;
+class GUIControl;
 class Texture;
 
 // The pop-up pattern shared by the dialog scenes: each scene places these in its own slots.
@@ -56,6 +57,12 @@ void DrawFirstBackground();
 // A named texture over the whole screen: stretched ("tilelocked.png") or cropped square (backgrounds).
 void DrawScreenTexture(const std::string& textureName, bool cropSquare);
 // Button::Create on the named control with the highlighted control's texture the first time;
-// later the existing button is moved to the control's centre. Null without the control.
+// later the existing button is moved onto the control (MoveDialogButton). Null without the control.
 Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, const char* highlightedName,
                           bool first);
+// After a change of screen size: the button takes the control's centre and size, and its pictures
+// (the control's, or those its state chose) in the size variant the new screen uses.
+void MoveDialogButton(Button* button, const GUIControl& control);
+// The same picture in the size variant of the current screen (the plain file or its "_156" twin,
+// as layout controls pick them); the texture itself when there is no such file.
+Texture* TextureForScreenSize(Texture* texture);

@@ -29,10 +29,7 @@ void SetToggleTextures(BaseScene& scene, Button* button, const std::string& base
 
 // A relayout moves a button onto its control's rectangle.
 void MoveOnto(BaseScene& scene, Button* button, const std::string& name) {
-    GUIControl* control = scene.FindControl(name);
-    if (!button || !control) return;
-    button->centre = control->GetRect().GetCenter();
-    button->size = control->GetSize();
+    if (GUIControl* control = scene.FindControl(name)) MoveDialogButton(button, *control);
 }
 
 }  // namespace

@@ -20,10 +20,7 @@ namespace {
 constexpr int RowsPerTab = 4;
 
 void MoveOnto(BaseScene& scene, Button* button, const char* name) {
-    GUIControl* control = scene.FindControl(name);
-    if (!button || !control) return;
-    button->centre = control->GetRect().GetCenter();
-    button->size = control->GetSize();
+    if (GUIControl* control = scene.FindControl(name)) MoveDialogButton(button, *control);
 }
 
 Texture* ControlTexture(BaseScene& scene, const char* name) {

@@ -414,8 +414,8 @@ bool IsKnownFault(const std::string& scene, const std::string& fault) {
         {"gamescene", "\"field\""},
         // The tutorial panel over the field's top row puts its avatar above the screen.
         {"gamescene", "\"ls_avatar\""},
-        // The close buttons (named "button": their picture is the large variant) on the panel's corner.
-        {"*", "\"button\" ("},
+        // The tab buttons keep the size of the screen they were made on.
+        {"messages", "\"button\" ("},
         {"messages", "overlap"},
         // The credits' heading lines above the clip rectangle.
         {"credits", "\"text\""},
