@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -45,6 +46,9 @@
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
 #include "game/progress/TitleScreen.h"
+#include "game/social/MessagesScene.h"
+#include "game/social/SocialRequest.h"
+#include "game/social/SocialRequestControl.h"
 #include "tests/support/TempDir.h"
 #include "tools/layoutcheck/LayoutCheck.h"
 
@@ -279,6 +283,23 @@ std::vector<PlacedControl> DrawFrame(BaseScene& scene) {
                           false});
     }
     for (GUIElement* element : GUIElementList::Elements()) {
+        // The inbox's rows keep their buttons to themselves; a row shows and takes presses only
+        // inside the list.
+        if (auto* requests = dynamic_cast<GameRequestControl*>(element)) {
+            const RectF& list = requests->ListRect();
+            for (const auto& row : requests->Rows)
+                for (auto [button, name] :
+                     {std::pair<Button*, const char*>{row->CloseButton.get(), "button_close_item"},
+                      std::pair<Button*, const char*>{row->ActionButton.get(), "rect_button"}}) {
+                    if (!button || !button->visible) continue;
+                    RectF rect(std::max(list.x1, button->centre.x - button->size.x * 0.5f),
+                               std::max(list.y1, button->centre.y - button->size.y * 0.5f),
+                               std::min(list.x2, button->centre.x + button->size.x * 0.5f),
+                               std::min(list.y2, button->centre.y + button->size.y * 0.5f));
+                    if (rect.x2 > rect.x1 && rect.y2 > rect.y1) placed.push_back({name, rect, true});
+                }
+            continue;
+        }
         Button* button = dynamic_cast<Button*>(element);
         if (!button || !button->visible || button->covered || GUIElementList::IsQueued(button)) continue;
         RectF rect(button->centre.x - button->size.x * 0.5f, button->centre.y - button->size.y * 0.5f,
@@ -384,7 +405,21 @@ const std::vector<SceneCase>& SceneCases() {
         {"shop", [] { return OverMap(GameHookTable.shopScene); }},
         {"refillenergy", [] { return OverMap(GameHookTable.refillEnergyScene); }},
         {"achievements", [] { return OverMap(MapSceneHookTable.achievementScene); }},
-        {"messages", [] { return OverMap(DialogHookTable.messagesScene); }},
+        {"messages",
+         [] {
+             // Two received requests, so that the list has rows with buttons.
+             for (const char* data : {"sendenergy", "askenergy"}) {
+                 auto request = std::make_unique<SocialRequest>();
+                 request->Id = std::string("r") + data;
+                 request->From = "friend";
+                 request->Data = data;
+                 SocialRequests.push_back(std::move(request));
+             }
+             MessagesSceneInstance.ListMode = RequestListMode::Received;
+             return OverMap(DialogHookTable.messagesScene);
+         },
+         nullptr,
+         {"button_close_item", "rect_button"}},
         {"outscore", [] { return OverMap(DialogHookTable.outscoreScene); }},
         {"quit", [] { return OverMap(&QuitGameSceneInstance); }},
         {"rate", [] { return OverMap(&RateGameSceneInstance); }},
@@ -414,9 +449,6 @@ bool IsKnownFault(const std::string& scene, const std::string& fault) {
         {"gamescene", "\"field\""},
         // The tutorial panel over the field's top row puts its avatar above the screen.
         {"gamescene", "\"ls_avatar\""},
-        // The tab buttons keep the size of the screen they were made on.
-        {"messages", "\"button\" ("},
-        {"messages", "overlap"},
         // The credits' heading lines above the clip rectangle.
         {"credits", "\"text\""},
     };
@@ -501,6 +533,7 @@ TEST_P(LayoutCheckTest, EveryScreenSize) {
         Frame();
     }
     ShowMap();
+    FreeRequests();
 }
 
 std::vector<const char*> SceneNames() {
