@@ -204,12 +204,13 @@ std::multiset<DrawnQuad> ParentQuads(BaseScene& scene) {
     return std::multiset<DrawnQuad>(quads.begin(), quads.end());
 }
 
-bool IsFontPage(int texture) {
-    for (const auto& font : FontList)
-        if (font)
-            for (const Texture* page : font->Pages())
-                if (page && EffectiveRendererId(page) == texture) return true;
-    return false;
+// The number of the font whose page the texture is, or -1.
+int FontOfPage(int texture) {
+    for (size_t i = 0; i < FontList.size(); ++i)
+        if (FontList[i])
+            for (const Texture* page : FontList[i]->Pages())
+                if (page && EffectiveRendererId(page) == texture) return int(i);
+    return -1;
 }
 
 // The layout control of the scene whose texture a quad was drawn with and whose rectangle fits it best.
@@ -227,8 +228,10 @@ const GUIControl* ControlFor(BaseScene& scene, int texture, const RectF& rect) {
     return best;
 }
 
-// Text is "text", except the resource bar's own count, "res_text", drawn on its gold rectangle.
-std::string TextName(BaseScene& scene, const RectF& rect) {
+// Text is "text", except the resource bar's own count, "res_text", drawn on its gold rectangle, and
+// the credits' version line, "version_text", their one text in font 3.
+std::string TextName(BaseScene& scene, const RectF& rect, int font) {
+    if (&scene == DialogHookTable.creditsScene && font == 3) return "version_text";
     const GUIControl* gold = scene.FindControl("rect_res_gold");
     if (!gold) return "text";
     const RectF& r = gold->GetRect();
@@ -271,8 +274,8 @@ std::vector<PlacedControl> DrawFrame(BaseScene& scene) {
         }
         if (const GUIControl* control = ControlFor(scene, quad.texture, quad.rect))
             placed.push_back({control->Name, quad.rect, false});
-        else if (IsFontPage(quad.texture))
-            placed.push_back({TextName(scene, quad.rect), quad.rect, false});
+        else if (int font = FontOfPage(quad.texture); font >= 0)
+            placed.push_back({TextName(scene, quad.rect, font), quad.rect, false});
     }
     // The field with its border, which the panels must leave free.
     if (&scene == &GameSceneInstance && CurrentField) {
@@ -449,8 +452,6 @@ bool IsKnownFault(const std::string& scene, const std::string& fault) {
         {"gamescene", "\"field\""},
         // The tutorial panel over the field's top row puts its avatar above the screen.
         {"gamescene", "\"ls_avatar\""},
-        // The credits' heading lines above the clip rectangle.
-        {"credits", "\"text\""},
     };
     for (const auto& entry : known)
         if ((entry.first == "*" || entry.first == scene) && fault.find(entry.second) != std::string::npos)
