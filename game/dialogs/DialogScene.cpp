@@ -1,12 +1,12 @@
 #include "game/dialogs/DialogScene.h"
 
 #include "engine/core/StringUtils.h"
+#include "engine/core/TileSize.h"
 #include "engine/fx/FXHost.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialService.h"
 #include "engine/ui/Button.h"
@@ -18,8 +18,8 @@
 #include "game/dialogs/NotEnoughMoneyScene.h"
 #include "game/dialogs/PauseGameScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameTextures.h"
 
 void PopupResume(BaseScene& scene) {
     scene.Relayout();

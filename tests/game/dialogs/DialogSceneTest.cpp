@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Texture.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/services/Services.h"
 #include "engine/services/WarningBox.h"
 #include "game/dialogs/LevelEndScene.h"
@@ -77,7 +77,7 @@ TEST_F(DialogTest, AMovedButtonTakesThePicturesOfTheNewScreenSize) {
     };
     for (const auto& c : cases) {
         SetScreen(c.width, c.height);
-        ChooseTileSize();
+        ChooseTileSize(float(c.width), float(c.height));
         GUIControl control;
         control.rect = RectF(100, 200, 180, 240);
         Button button(PointF(10, 10), PointF(300, 300), FindTexture(c.before), FindTexture(c.before));
