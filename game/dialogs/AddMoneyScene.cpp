@@ -19,10 +19,6 @@ namespace {
 
 constexpr int RowsPerTab = 4;
 
-void MoveOnto(BaseScene& scene, Button* button, const char* name) {
-    if (GUIControl* control = scene.FindControl(name)) MoveDialogButton(button, *control);
-}
-
 Texture* ControlTexture(BaseScene& scene, const char* name) {
     GUIControl* control = scene.FindControl(name);
     return control ? control->GetTexture() : nullptr;

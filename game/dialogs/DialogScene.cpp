@@ -103,23 +103,9 @@ void DrawResourcesPanel(BaseScene& scene, const int* pending) {
     if (FontsLoaded) font->Flush(false);
 }
 
-namespace {
-
-PointF GlowCentre(const char* name) {
+int PlayedGlobalLevel() {
     const DialogHooks& hooks = DialogHookTable;
-    BaseScene* scene = &GameSceneInstance;
-    if (hooks.autoTestEnabled && *hooks.autoTestEnabled && hooks.autoTestScene) scene = hooks.autoTestScene;
-    return ControlCentre(*scene, name);
-}
-
-}  // namespace
-
-PointF GetBombGlowCentre() {
-    return GlowCentre("bp_bomb_glow1");
-}
-
-PointF GetWildcardGlowCentre() {
-    return GlowCentre("bp_glow1");
+    return hooks.globalLevelNumber ? hooks.globalLevelNumber(PlayedPackIndex(), PlayedLevelNumber() - 1) : 0;
 }
 
 PointF ControlCentre(BaseScene& scene, const char* name) {
@@ -195,6 +181,10 @@ void DrawScreenTexture(const std::string& textureName, bool cropSquare) {
     }
     SetTexture(texture);
     DrawFullScreen();
+}
+
+void MoveOnto(BaseScene& scene, Button* button, const std::string& name) {
+    if (GUIControl* control = scene.FindControl(name)) MoveDialogButton(button, *control);
 }
 
 Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, const char* highlightedName,

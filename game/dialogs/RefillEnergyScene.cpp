@@ -26,10 +26,6 @@ namespace {
 // Index 2 of the purchase item names: the energy refill.
 constexpr int EnergyRefillItem = 2;
 
-void MoveOnto(BaseScene& scene, Button* button, const char* name) {
-    if (GUIControl* control = scene.FindControl(name)) MoveDialogButton(button, *control);
-}
-
 }  // namespace
 
 RefillEnergyScene::RefillEnergyScene() {

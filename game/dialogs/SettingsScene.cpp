@@ -27,11 +27,6 @@ void SetToggleTextures(BaseScene& scene, Button* button, const std::string& base
     button->highlightedTexture = highlighted ? highlighted->GetTexture() : nullptr;
 }
 
-// A relayout moves a button onto its control's rectangle.
-void MoveOnto(BaseScene& scene, Button* button, const std::string& name) {
-    if (GUIControl* control = scene.FindControl(name)) MoveDialogButton(button, *control);
-}
-
 }  // namespace
 
 SettingsScene::SettingsScene() {
@@ -43,7 +38,6 @@ void SettingsScene::Resume() {
 }
 
 void SettingsScene::Suspend() {
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = pushButton = soundButton = musicButton = creditsButton = nullptr;
     supportMailButton = reservedButton = fullScreenButton = cursorButton = nullptr;
