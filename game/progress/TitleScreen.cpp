@@ -39,6 +39,12 @@ RectF ScreenRect() {
     return RectF(0.0f, 0.0f, ScreenWidth, ScreenHeight);
 }
 
+// Its pixels leave the renderer; the next bind loads them again.
+void ReleaseFromRenderer(Texture* texture) {
+    Texture* owner = PixelOwner(texture);
+    if (owner && owner->rendererId != -1 && ActiveRenderer) ActiveRenderer->DeleteTexture(owner);
+}
+
 }  // namespace
 
 RectF CentredSquareCrop(float width, float height) {
@@ -146,6 +152,8 @@ void TitleScreen::StartFirstLaunch() {
 void TitleScreen::SplashTick() {
     SplashTimeLeft = std::max(SplashTimeLeft - CurrentFrameTime(), 0.0f);
     if (SplashTimeLeft != 0.0f) return;
+    // A splash is shown once: a full-screen picture is not kept for the rest of the game.
+    ReleaseFromRenderer(GetSplashTexture());
     ++SplashIndex;
     SplashTimeLeft = GetSplashTexture() ? SplashDurationMs : -1.0f;
 }
@@ -235,7 +243,5 @@ void TitleScreen::Relayout() {
 
 void TitleScreen::UnloadTextures() {
     BaseScene::UnloadTextures();
-    Texture* background = PixelOwner(GetBackgroundTexture());
-    if (background && background->rendererId != -1 && ActiveRenderer)
-        ActiveRenderer->DeleteTexture(background);
+    ReleaseFromRenderer(GetBackgroundTexture());
 }
