@@ -122,7 +122,9 @@ void LoadPixels(Texture* texture) {
     texture->imageWidth = width;
     texture->imageHeight = height;
     texture->textureWidth = RoundUpPow2(width);
-    texture->textureHeight = RoundUpPow2(height);
+    // The rows kept are the top of the decoded buffer, which holds at least as many.
+    int rows = texture->usedRows > 0 && texture->usedRows < height ? texture->usedRows : height;
+    texture->textureHeight = RoundUpPow2(rows);
     if (pixels && texture->textureWidth > 0 && texture->textureHeight > 0 && ActiveRenderer) {
         texture->rendererId =
             ActiveRenderer->CreateTexture(texture->textureWidth, texture->textureHeight, pixels.get(), format,
