@@ -236,7 +236,9 @@ void TitleScreen::LoadLayout(bool noBind) {
 }
 
 void TitleScreen::Relayout() {
-    LoadLayout(false);
+    // While the splashes are still to come, the loading screen's pictures wait for its first draw:
+    // decoding them would only delay the first picture.
+    LoadLayout(SplashPending || SplashTimeLeft > 0.0f);
     CreateControls();
     if (Parent) Parent->Relayout();
 }

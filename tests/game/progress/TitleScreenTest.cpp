@@ -361,6 +361,27 @@ TEST_F(FirstLaunchTest, AFirstLevelOutsideThePacksOrUnreadableFallsBackToTheMap)
 
 namespace {
 
+TEST_F(TitleScreenTest, TheLoadingScreenBindsItsPicturesOnlyOnceNoSplashIsToCome) {
+    WriteTitleLayout(*this, dir);
+    Rescan();
+    struct Case {
+        bool splashPending;
+        float splashTimeLeft;
+        int binds;
+    } cases[] = {{true, -1.0f, 0}, {false, 100.0f, 0}, {false, -1.0f, 5}, {false, 0.0f, 5}};
+    for (const Case& c : cases) {
+        TitleScreen fresh;
+        SplashPending = c.splashPending;
+        fresh.SplashTimeLeft = c.splashTimeLeft;
+        InvalidateTextureCache();
+        renderer->ClearCalls();
+        fresh.Resume();
+        EXPECT_NE(fresh.FindControl("loading_mount"), nullptr);
+        EXPECT_EQ(renderer->CountCalls("BindTexture"), c.binds) << c.splashPending << " " << c.splashTimeLeft;
+    }
+    SplashPending = false;
+}
+
 TEST_F(TitleScreenTest, ReleaseFreesTheBackgroundAndTheControlsFlag) {
     WriteTitleLayout(*this, dir);
     WritePlain("titlescreen.jpg", "jpeg");
