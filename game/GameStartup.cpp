@@ -48,6 +48,7 @@ void SetGameHooks() {
     GameHooks& hooks = GameHookTable;
     hooks.runFirstLoadStep = LoadStep;
     hooks.titleScreen = &TitleScreenInstance;
+    hooks.firstPicture = FirstSplashFile;
     // The effect host's frame step and its drawing layers.
     InstallGameEffectFrameHooks();
     hooks.deleteField = DeleteCurrentField;

@@ -17,6 +17,7 @@
 #include "game/progress/LoadingSteps.h"
 
 TitleScreen TitleScreenInstance;
+const char* const FirstSplashFile = "splash1.jpg";
 
 namespace {
 

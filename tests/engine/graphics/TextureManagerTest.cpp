@@ -132,6 +132,42 @@ TEST_F(TextureManagerTest, OnlyTheUsedRowsAreUploaded) {
     }
 }
 
+TEST_F(TextureManagerTest, TheFirstLoadTakesAPrefetchOfTheSameBytesOnly) {
+    data.Write("first.png", RgbPng(16, 8));
+    data.Write("other.png", RgbPng(16, 16));
+    data.Write("odd.png", RgbPng(10, 6));
+    Scan();
+    struct Case {
+        const char* prefetched;
+        const char* loaded;
+        bool npot;
+        bool taken;
+    } cases[] = {
+        {"first.png", "first.png", false, true},    {"first.png", "other.png", false, false},  // other bytes
+        {"missing.png", "first.png", false, false}, {"odd.png", "odd.png", true, true},
+        {"odd.png", "odd.png", false, false},  // the texture needs padding
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.prefetched << " " << c.loaded << (c.npot ? " npot" : ""));
+        renderer.npot = c.npot;
+        Texture* texture = FindTexture(c.loaded);
+        ASSERT_NE(texture, nullptr);
+        int taken = PrefetchedImagesTaken();
+        PrefetchFirstImage(data.File(c.prefetched));
+        LoadTexture(texture);
+        EXPECT_EQ(PrefetchedImagesTaken() - taken, c.taken ? 1 : 0);
+        ASSERT_NE(texture->rendererId, -1);
+        std::vector<uint8_t> first = renderer.textures.at(texture->rendererId).pixels;
+        // Decoded here, the same pixels; and only the first load ever takes a prefetch.
+        renderer.DeleteTexture(texture);
+        LoadTexture(texture);
+        EXPECT_EQ(renderer.textures.at(texture->rendererId).pixels, first);
+        renderer.DeleteTexture(texture);
+        LoadTexture(texture);
+        EXPECT_EQ(PrefetchedImagesTaken() - taken, c.taken ? 1 : 0);
+    }
+}
+
 TEST_F(TextureManagerTest, MissingOrBrokenImageStaysUnloaded) {
     data.Write("broken.png", "not a png at all");
     Scan();
