@@ -60,6 +60,8 @@ void Field::Clear() {
         }
     }
     NoChainPossible = false;
+    // Every clock was just set.
+    ClockStepCount = 0;
 }
 
 int Field::CountMarked(bool inChainOnly) const {

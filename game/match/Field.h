@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/graphics/Geometry.h"
@@ -88,6 +89,11 @@ public:
     bool NoTileLayersLeft() const;
     bool IsFieldEmpty() const;
     bool HasBonusTile() const;
+
+    // The cells' clocks run behind by the frames since the last catch-up (at most 64 frames):
+    // whatever reads or sets a FieldCell::Clock of this field catches them up first. The drawing
+    // does; Clear drops the steps, as it sets every clock.
+    void CatchUpClocks();
 
     // State machine (FieldStates.cpp)
     void SetState(FieldState state);
@@ -259,6 +265,15 @@ public:
         CellList candidate;
     } SearchScratch;
     CellList NeighbourScratch;
+    // The frame steps the cells' clocks have not yet been given, oldest first.
+    float ClockSteps[64] = {};
+    int ClockStepCount = 0;
+    // The cells holding an obstacle, and those holding one that moves, as of ObstacleChangesSeen
+    // (bit row * 8 + col).
+    uint64_t ObstacleCells = 0;
+    uint64_t DynamicObstacleCells = 0;
+    uint32_t ObstacleChangesSeen = 0;
+    bool ObstacleCellsKnown = false;
     float TwinkleTimer = 0.0f;
     int ShuffleCount = 0;
     // Keep the end-of-level detonation and DETONATE from counting as moves.
@@ -277,6 +292,7 @@ public:
 private:
     void UpdateStateTimer(float dt);
     void UpdateCells(float dt);
+    void FindObstacleCells();
     void UpdateIdleHint(float dt);
     void UpdateMoves();
     void EnterIntro();

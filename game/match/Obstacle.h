@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +40,10 @@ struct ObstacleDesc {
     void AddSpritePair(::Sprite* sprite, int hitPoints);
 };
 
+// Counts every obstacle made, destroyed or moved to another cell, so that a field can keep the
+// cells holding one and look again only after a change.
+extern uint32_t ObstacleChanges;
+
 struct Obstacle {
     const ObstacleDesc* Desc = nullptr;
     int HitPoints = 1;
@@ -54,6 +59,9 @@ struct Obstacle {
     FieldCell* Target = nullptr;
 
     Obstacle(const ObstacleDesc* desc, FieldCell* cell);
+    ~Obstacle();
+    Obstacle(const Obstacle&) = delete;
+    Obstacle& operator=(const Obstacle&) = delete;
     bool IsDynamic() const { return Desc && Desc->Type == ObstacleType::Dynamic; }
     bool IsLock() const { return Desc && Desc->Type == ObstacleType::Lock; }
     // One hit; the caller frees the obstacle when its hit points reach 0.
