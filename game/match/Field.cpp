@@ -17,10 +17,6 @@ bool IsNeighbourCell(const CellPos& a, const CellPos& b) {
     return std::abs(a.row - b.row) <= 1 && std::abs(a.col - b.col) <= 1;
 }
 
-bool FieldCell::IsMarked() const {
-    return Mark == CellMark::InChain || Mark == CellMark::HitByBonus || Mark == CellMark::Detonated;
-}
-
 Field::Field() = default;
 
 // The cells' obstacles, the meshes and the lists go with their owners.
@@ -29,16 +25,6 @@ Field::~Field() {
 }
 
 void Field::GetChainHistograms(std::array<int, 9>& /*unique*/, std::array<int, 9>& /*total*/) {}
-
-FieldCell* Field::CellAt(int row, int col) {
-    if (static_cast<unsigned>(row) >= 8 || static_cast<unsigned>(col) >= 8) return nullptr;
-    return &Cells[row][col];
-}
-
-const FieldCell* Field::CellAt(int row, int col) const {
-    if (static_cast<unsigned>(row) >= 8 || static_cast<unsigned>(col) >= 8) return nullptr;
-    return &Cells[row][col];
-}
 
 CellPos Field::PosOf(const FieldCell* cell) const {
     const FieldCell* first = &Cells[0][0];

@@ -75,8 +75,14 @@ public:
     Field& operator=(const Field&) = delete;
 
     // Model (Field.cpp)
-    FieldCell* CellAt(int row, int col);
-    const FieldCell* CellAt(int row, int col) const;
+    FieldCell* CellAt(int row, int col) {
+        if (static_cast<unsigned>(row) >= 8 || static_cast<unsigned>(col) >= 8) return nullptr;
+        return &Cells[row][col];
+    }
+    const FieldCell* CellAt(int row, int col) const {
+        if (static_cast<unsigned>(row) >= 8 || static_cast<unsigned>(col) >= 8) return nullptr;
+        return &Cells[row][col];
+    }
     FieldCell* CellAt(const CellPos& pos) { return CellAt(pos.row, pos.col); }
     const FieldCell* CellAt(const CellPos& pos) const { return CellAt(pos.row, pos.col); }
     CellPos PosOf(const FieldCell* cell) const;
@@ -154,13 +160,15 @@ public:
     void ApplyGravity(bool refill);
     void CollapseColumns(bool refill);
     void CollapseRows(bool refill);
-    void CollapseRun(const CellList& run, bool refill);
+    // run: the cells of one run, from the end the chips fall towards (at most 8).
+    void CollapseRun(const CellPos* run, int count, bool refill);
 
     // Move search, hints and shuffle
     void RecomputeMoves();
     void FindGroups();
-    static void RecycleLists(std::vector<CellList>& lists, std::vector<CellList>& spare);
-    static CellList& AppendList(std::vector<CellList>& lists, std::vector<CellList>& spare);
+    // The emptied list at index (taken from spare past the end), and the lists past count put back.
+    static CellList& ListAt(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t index);
+    static void KeepLists(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t count);
     void FloodFill(CellList& stack, CellList& group, bool sameKind);
     bool IsInGroup(const CellPos& pos) const;
     bool IsInWildcardGroup(const CellPos& pos) const;
@@ -250,7 +258,7 @@ public:
     std::vector<CellList> Groups;
     std::vector<CellList> WildcardGroups;
     std::vector<CellList> CandidateChains;
-    // Emptied lists of the move search, kept with their memory for the next search.
+    // Lists of the move search not in use now, kept with their memory for the next search.
     struct {
         std::vector<CellList> groups;
         std::vector<CellList> wildcardGroups;
