@@ -155,6 +155,17 @@ CellList& Field::ListAt(std::vector<CellList>& lists, std::vector<CellList>& spa
     return lists.back();
 }
 
+namespace {
+
+// A copy into a list that already has the room (every list of the search has room for the whole
+// field): most lists hold one or two cells, for which the library's copy costs more than the cells.
+void CopyCells(const CellList& from, CellList& to) {
+    to.clear();
+    for (const CellPos& pos : from) to.push_back(pos);
+}
+
+}  // namespace
+
 void Field::KeepLists(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t count) {
     while (lists.size() > count) {
         lists.back().clear();
@@ -209,8 +220,12 @@ void Field::FindGroups() {
     size_t groups = 0, wildcardGroups = 0;
     for (uint64_t rest = movable; rest;) {
         uint64_t bit = rest & (~rest + 1);
-        int k = 0;
-        while (!(kindCells[k] & bit)) ++k;
+        const FieldCell& first = cells[__builtin_ctzll(rest)];
+        int k = first.Kind;
+        if (!first.IsColour()) {
+            k = MaxChipColours;
+            while (kinds[k] != first.Kind) ++k;
+        }
         uint64_t member = bit;
         for (;;) {
             uint64_t grown = Dilate(member) & kindCells[k];
@@ -270,7 +285,8 @@ void Field::FindCandidateChains() {
                  NextCombination(combination, static_cast<int>(touching.size())));
         CombinationSteps += steps;
     }
-    for (const CellList& group : Groups) ListAt(CandidateChains, SpareLists.chains, chains++) = group;
+    for (const CellList& group : Groups)
+        CopyCells(group, ListAt(CandidateChains, SpareLists.chains, chains++));
     KeepLists(CandidateChains, SpareLists.chains, chains);
 }
 
@@ -289,7 +305,7 @@ void Field::KeepLongChains() {
             }
         }
         ChainCandidate& candidate = Candidates[count++];
-        candidate.cells = chain;
+        CopyCells(chain, candidate.cells);
         candidate.value = 0;
     }
     while (Candidates.size() > count) {
@@ -332,6 +348,9 @@ void StableSortByValue(std::vector<ChainCandidate>& items, std::vector<ChainCand
 void Field::EvaluateChains() {
     int perTile = Gameplay.ScorePerTile.ValueOr(519);
     bool layers = LevelInstance.Mode == LevelMode::TileLayers;
+    // The score of a length, worked out once per search (a chain never holds more than 64 cells).
+    long long lengthScores[65];
+    bool scored[65] = {};
     for (ChainCandidate& candidate : Candidates) {
         int length = static_cast<int>(candidate.cells.size());
         int layered = 0;
@@ -339,8 +358,17 @@ void Field::EvaluateChains() {
             for (const CellPos& pos : candidate.cells)
                 if (const FieldCell* cell = CellAt(pos))
                     if (!cell->IsHole() && cell->TileLayers > 0) layered += 5000;
-        long long value =
-            static_cast<long long>(ChainScore(length, length)) - static_cast<long long>(length) * perTile;
+        long long value;
+        if (length <= 64) {
+            if (!scored[length]) {
+                lengthScores[length] = ChainScore(length, length);
+                scored[length] = true;
+            }
+            value = lengthScores[length];
+        } else {
+            value = ChainScore(length, length);
+        }
+        value -= static_cast<long long>(length) * perTile;
         candidate.value = ClampedScoreSum(layered, value);
     }
     // Valuing marks each candidate for preview and clears the selection after it.
