@@ -51,15 +51,14 @@ void Field::Clear() {
 }
 
 int Field::CountMarked(bool inChainOnly) const {
-    int count = 0;
+    int chain = 0, hit = 0;
     for (const auto& row : Cells) {
         for (const FieldCell& cell : row) {
-            if (cell.Mark == CellMark::InChain || cell.Mark == CellMark::Detonated ||
-                (!inChainOnly && cell.Mark == CellMark::HitByBonus))
-                ++count;
+            chain += cell.Mark == CellMark::InChain || cell.Mark == CellMark::Detonated;
+            hit += cell.Mark == CellMark::HitByBonus;
         }
     }
-    return count;
+    return inChainOnly ? chain : chain + hit;
 }
 
 void Field::CollectMarkedCells(bool chainOnly, bool previewOnly, CellList& out) const {

@@ -273,6 +273,14 @@ public:
         CellList candidate;
     } SearchScratch;
     CellList NeighbourScratch;
+    // The area of the bonus being applied, kept with its memory.
+    CellList BonusArea;
+    // Bonus placing and cut counting, kept with their memory.
+    struct {
+        CellList targets;
+        CellList free;
+        std::vector<int> counts;
+    } BonusScratch;
     // The frame steps the cells' clocks have not yet been given, oldest first.
     float ClockSteps[64] = {};
     int ClockStepCount = 0;

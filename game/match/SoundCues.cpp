@@ -1,5 +1,9 @@
 #include "game/match/SoundCues.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Random.h"
 
@@ -21,8 +25,10 @@ void PlayRandomCue(int firstCue, int count, int& lastOffset) {
 
 void PlaySoundCue(int cue) {
     if (cue < 0 || cue >= SoundCueCount) return;
-    LoadSound(SoundFileNames[cue]);
-    PlaySound(SoundFileNames[cue]);
+    // The names as the sound manager takes them, made once: a cue plays at every chain.
+    static const std::vector<std::string> names(std::begin(SoundFileNames), std::end(SoundFileNames));
+    LoadSound(names[cue]);
+    PlaySound(names[cue]);
 }
 
 void PlayRandomWowCue() {
