@@ -264,6 +264,17 @@ public:
         std::vector<CellList> wildcardGroups;
         std::vector<CellList> chains;
     } SpareLists;
+    // What the regions and chains now in Groups, WildcardGroups and CandidateChains were found
+    // from: the kind of every movable cell (NoCell for the others), and which regions the chains
+    // were built from. The lists are the search's output: nothing else writes them.
+    struct {
+        bool known = false;
+        int kinds[64] = {};
+        uint32_t regions = 0;
+        bool chainsKnown = false;
+        uint32_t chainsFrom = 0;
+        size_t combinationSteps = 0;
+    } SearchInput;
     std::vector<ChainCandidate> SpareCandidates;
     std::vector<ChainCandidate> SortScratch;
     struct {

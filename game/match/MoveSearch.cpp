@@ -202,9 +202,14 @@ void Field::FindGroups() {
     int kindCount = MaxChipColours;
     uint64_t movable = 0;
     const FieldCell* cells = &Cells[0][0];
+    // The regions depend on the movable cells' kinds alone: when none changed since the last
+    // search (a bonus landed, say), the regions found then still hold.
+    bool same = SearchInput.known;
     for (int at = 0; at < 64; ++at) {
-        if (!IsMovable(cells[at])) continue;
-        int kind = cells[at].Kind;
+        int kind = IsMovable(cells[at]) ? cells[at].Kind : static_cast<int>(ChipKind::NoCell);
+        same &= SearchInput.kinds[at] == kind;
+        SearchInput.kinds[at] = kind;
+        if (kind == ChipKind::NoCell) continue;
         int k = kind;
         if (!cells[at].IsColour()) {
             k = MaxChipColours;
@@ -217,6 +222,9 @@ void Field::FindGroups() {
         kindCells[k] |= UINT64_C(1) << at;
         movable |= UINT64_C(1) << at;
     }
+    if (same) return;
+    SearchInput.known = true;
+    ++SearchInput.regions;
     size_t groups = 0, wildcardGroups = 0;
     for (uint64_t rest = movable; rest;) {
         uint64_t bit = rest & (~rest + 1);
@@ -248,6 +256,11 @@ void Field::FindGroups() {
 size_t CombinationSteps = 0;
 
 void Field::FindCandidateChains() {
+    // The chains depend on the regions alone.
+    if (SearchInput.chainsKnown && SearchInput.chainsFrom == SearchInput.regions) {
+        CombinationSteps = SearchInput.combinationSteps;
+        return;
+    }
     size_t chains = 0;
     CombinationSteps = 0;
     // Kept between searches with their memory, like the lists.
@@ -288,6 +301,9 @@ void Field::FindCandidateChains() {
     for (const CellList& group : Groups)
         CopyCells(group, ListAt(CandidateChains, SpareLists.chains, chains++));
     KeepLists(CandidateChains, SpareLists.chains, chains);
+    SearchInput.chainsKnown = true;
+    SearchInput.chainsFrom = SearchInput.regions;
+    SearchInput.combinationSteps = CombinationSteps;
 }
 
 // The candidates keep their memory as the lists do; the sort only swaps them around.
