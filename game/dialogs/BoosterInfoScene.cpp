@@ -12,12 +12,12 @@
 #include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/Field.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameTextures.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/InGameAction.h"
-#include "game/match/Level.h"
+#include "game/field/Field.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/InGameAction.h"
+#include "game/field/Level.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameTextures.h"
 
 BoosterInfoScene BoosterInfoSceneInstance;
 

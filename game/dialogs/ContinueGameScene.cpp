@@ -10,11 +10,11 @@
 #include "game/RequiredAssets.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/DialogScene.h"
-#include "game/match/Field.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "game/field/Field.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/level/GameScene.h"
+#include "game/level/SoundCues.h"
 
 ContinueGameScene ContinueGameSceneInstance;
 

@@ -15,8 +15,8 @@
 #include "game/dialogs/NotEnoughMoneyScene.h"
 #include "game/dialogs/PauseGameScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameTextures.h"
 
 void PopupResume(BaseScene& scene) {
     scene.Relayout();

@@ -8,7 +8,7 @@
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 
 namespace {
 

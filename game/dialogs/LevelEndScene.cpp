@@ -11,9 +11,9 @@
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/Field.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "game/field/Field.h"
+#include "game/field/Level.h"
+#include "game/level/SoundCues.h"
 
 LevelEndScene LevelEndSceneInstance;
 

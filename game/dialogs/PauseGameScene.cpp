@@ -10,7 +10,7 @@
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/Level.h"
+#include "game/field/Level.h"
 
 PauseGameScene PauseGameSceneInstance;
 

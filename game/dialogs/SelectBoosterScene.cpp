@@ -18,11 +18,11 @@
 #include "game/dialogs/BoosterInfoScene.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameTextures.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameTextures.h"
+#include "game/level/SoundCues.h"
 
 const char* const BoosterNameKeys[17] = {"booster_none_name",
                                          "booster_2wildcards_at_start_name",

@@ -4,7 +4,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TextureManager.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/LevelPackProgress.h"
 #include "game/progress/MapScene.h"

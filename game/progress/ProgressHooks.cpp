@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/ui/GameHooks.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameSceneHooks.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/GameplayParams.h"
+#include "game/level/GameSceneHooks.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/Analytics.h"
 #include "game/progress/LevelPack.h"

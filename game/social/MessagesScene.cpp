@@ -14,11 +14,11 @@
 #include "engine/ui/GUIElementList.h"
 #include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 #include "game/progress/Settings.h"
+#include "game/social/GameRequestControl.h"
 #include "game/social/Player.h"
 #include "game/social/SocialRequest.h"
-#include "game/social/SocialRequestControl.h"
 
 MessagesScene MessagesSceneInstance;
 

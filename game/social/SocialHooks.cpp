@@ -2,9 +2,9 @@
 
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
-#include "game/dialogs/EnergyRefillScene.h"
+#include "game/dialogs/RefillEnergyScene.h"
 #include "game/dialogs/SettingsScene.h"
-#include "game/match/GameSceneHooks.h"
+#include "game/level/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
 #include "game/progress/Scores.h"
@@ -12,11 +12,11 @@
 #include "game/social/GameAdHost.h"
 #include "game/social/GameFacebook.h"
 #include "game/social/GameNotifications.h"
+#include "game/social/GameRequestControl.h"
 #include "game/social/MessagesScene.h"
 #include "game/social/OutscoreScene.h"
 #include "game/social/Player.h"
 #include "game/social/SocialRequest.h"
-#include "game/social/SocialRequestControl.h"
 
 namespace {
 

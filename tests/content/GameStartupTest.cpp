@@ -7,7 +7,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/ui/GUIControl.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 
 namespace {
 

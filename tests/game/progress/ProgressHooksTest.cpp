@@ -1,8 +1,8 @@
 #include "game/progress/ProgressHooks.h"
 
 #include "engine/ui/GameHooks.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameSceneHooks.h"
+#include "game/field/FieldHooks.h"
+#include "game/level/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "tests/game/progress/ProgressFixture.h"
 

@@ -9,7 +9,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/platform/Frame.h"
 #include "engine/services/Services.h"
-#include "game/match/Level.h"
+#include "game/field/Level.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/Scores.h"
 #include "tests/engine/audio/FakeSoundHost.h"

@@ -3,7 +3,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
-#include "game/match/GameSceneHooks.h"
+#include "game/level/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
 #include "game/progress/Scores.h"

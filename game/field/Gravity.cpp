@@ -1,0 +1,105 @@
+#include "engine/core/TileSize.h"
+#include "game/field/Field.h"
+#include "game/field/Level.h"
+
+namespace {
+
+bool HoldsLock(const FieldCell& cell) {
+    return cell.Obstacle && cell.Obstacle->IsLock();
+}
+
+// Holes split a line into runs; a lock closes the run it ends. cellAt(step) walks the line from
+// the end the chips fall towards; each run goes to collapse as soon as it closes.
+template <class CellAt, class Collapse>
+void CollapseLine(const FieldCell (&cells)[8][8], CellAt cellAt, Collapse collapse) {
+    CellPos run[8];
+    int count = 0;
+    for (int step = 0; step < 8; ++step) {
+        CellPos pos = cellAt(step);
+        const FieldCell& cell = cells[pos.row][pos.col];
+        if (cell.IsHole()) {
+            collapse(run, count);
+            count = 0;
+            continue;
+        }
+        run[count++] = pos;
+        if (HoldsLock(cell)) {
+            collapse(run, count);
+            count = 0;
+        }
+    }
+    collapse(run, count);
+}
+
+// Where new chips enter from, one tile beyond the run's far end.
+PointF EntryOffset(int gravity) {
+    switch (gravity) {
+        case GravityDirection::Right:
+            return PointF(-TileSize, 0.0f);
+        case GravityDirection::Up:
+            return PointF(0.0f, TileSize);
+        case GravityDirection::Left:
+            return PointF(TileSize, 0.0f);
+        default:
+            return PointF(0.0f, -TileSize);
+    }
+}
+
+}  // namespace
+
+void Field::ApplyGravity(bool refill) {
+    if (Gravity == GravityDirection::Down || Gravity == GravityDirection::Up)
+        CollapseColumns(refill);
+    else if (Gravity == GravityDirection::Right || Gravity == GravityDirection::Left)
+        CollapseRows(refill);
+}
+
+void Field::CollapseColumns(bool refill) {
+    bool down = Gravity == GravityDirection::Down;
+    for (int col = 0; col < 8; ++col) {
+        CollapseLine(
+            Cells, [&](int step) { return CellPos(down ? 7 - step : step, col); },
+            [&](const CellPos* run, int count) { CollapseRun(run, count, refill); });
+    }
+}
+
+void Field::CollapseRows(bool refill) {
+    bool right = Gravity == GravityDirection::Right;
+    for (int row = 0; row < 8; ++row) {
+        CollapseLine(
+            Cells, [&](int step) { return CellPos(row, right ? 7 - step : step); },
+            [&](const CellPos* run, int count) { CollapseRun(run, count, refill); });
+    }
+}
+
+// Marks, tile layers, obstacles and clocks stay with their cells; only chips and bonuses move.
+void Field::CollapseRun(const CellPos* run, int count, bool refill) {
+    if (count <= 0) return;
+    bool refills = refill && !HoldsLock(Cells[run[count - 1].row][run[count - 1].col]);
+    CellPos survivors[8];
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const FieldCell& cell = Cells[run[i].row][run[i].col];
+        if (!cell.IsMarked() && cell.Kind != ChipKind::Empty) survivors[kept++] = run[i];
+    }
+    if (kept == count) return;
+    for (int i = 0; i < kept; ++i) {
+        if (survivors[i] == run[i]) continue;
+        FieldCell& to = Cells[run[i].row][run[i].col];
+        const FieldCell& from = Cells[survivors[i].row][survivors[i].col];
+        to.Kind = from.Kind;
+        to.Bonus = from.Bonus;
+        to.FallStart = from.Position;
+    }
+    float fresh = static_cast<float>(count - kept);
+    PointF offset = EntryOffset(Gravity);
+    float factor = 1.0f;
+    for (int i = kept; i < count; ++i) {
+        FieldCell& cell = Cells[run[i].row][run[i].col];
+        cell.Kind = refills ? LevelInstance.RandomColour() : static_cast<int>(ChipKind::Empty);
+        cell.Bonus = BonusType::None;
+        cell.FallStart =
+            PointF(cell.Position.x + fresh * factor * offset.x, cell.Position.y + fresh * factor * offset.y);
+        factor *= 1.2f;
+    }
+}
