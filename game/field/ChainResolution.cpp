@@ -277,7 +277,7 @@ int Field::HitObstacles(bool countOnly) {
         if (cell.Obstacle->HitPoints <= 0) cell.Obstacle.reset();
     };
     // Only the cells that held an obstacle at the start can hold one here: hits only destroy them.
-    FindObstacleCells();
+    KnowObstacleCells();
     for (uint64_t rest = ObstacleCells; rest; rest &= rest - 1) {
         int at = __builtin_ctzll(rest);
         int r = at / 8, c = at % 8;

@@ -339,6 +339,11 @@ public:
 private:
     void UpdateStateTimer(float dt);
     void UpdateCells(float dt);
+    void UpdateMovingObstacles(float dt);
+    // ObstacleCells and DynamicObstacleCells, found again after an obstacle changed.
+    void KnowObstacleCells() {
+        if (!ObstacleCellsKnown || ObstacleChangesSeen != ObstacleChanges) FindObstacleCells();
+    }
     void FindObstacleCells();
     void UpdateIdleHint(float dt);
     void UpdateMoves();

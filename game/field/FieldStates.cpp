@@ -113,7 +113,6 @@ void Field::CatchUpClocks() {
 }
 
 void Field::FindObstacleCells() {
-    if (ObstacleCellsKnown && ObstacleChangesSeen == ObstacleChanges) return;
     ObstacleCells = 0;
     DynamicObstacleCells = 0;
     const FieldCell* cells = &Cells[0][0];
@@ -135,12 +134,16 @@ void Field::UpdateCells(float dt) {
     if (ClockStepCount == static_cast<int>(std::size(ClockSteps))) CatchUpClocks();
     ClockSteps[ClockStepCount++] = dt;
     if (!ObstaclesRun()) return;
-    FindObstacleCells();
+    KnowObstacleCells();
+    FieldCell* cells = &Cells[0][0];
+    for (uint64_t rest = ObstacleCells & ~DynamicObstacleCells; rest; rest &= rest - 1)
+        cells[__builtin_ctzll(rest)].Obstacle->AnimClock += dt;
+    if (DynamicObstacleCells) UpdateMovingObstacles(dt);
+}
+
+void Field::UpdateMovingObstacles(float dt) {
     FieldCell* cells = &Cells[0][0];
     uint64_t moving = DynamicObstacleCells;
-    for (uint64_t rest = ObstacleCells & ~moving; rest; rest &= rest - 1)
-        cells[__builtin_ctzll(rest)].Obstacle->AnimClock += dt;
-    if (!moving) return;
     const ::Obstacle* atStart[64];
     for (uint64_t rest = moving; rest; rest &= rest - 1) {
         unsigned at = static_cast<unsigned>(__builtin_ctzll(rest));

@@ -165,12 +165,7 @@ bool PlayRun(const Options& options, const std::string& text, std::string& row, 
     setup.hintPoolPercent = options.hints;
     setup.endLevelBonus = options.endBonus;
     StartAutoPlayLevel(setup);
-    float step = static_cast<float>(options.stepMs);
-    double elapsed = 0.0;
-    while (!IsAutoPlayDone() && elapsed < MaxRunMs) {
-        StepAutoPlayFrame(step);
-        elapsed += step;
-    }
+    PlayAutoPlayFrames(static_cast<float>(options.stepMs), MaxRunMs);
     ended = IsAutoPlayDone();
     if (!ended) std::fprintf(stderr, "levelsim: a run did not end within ten hours of play\n");
     row = AutoTestResultRow(LevelInstance.Session.Boosters);
