@@ -130,7 +130,7 @@ void Field::ApplyBonus(const CellPos& cell, bool preview) {
             return;
         }
         MarkHitByBonus(area);
-        if (lineType != 0) LineEffects.push_back(LineFX{area, cell, lineType});
+        if (lineType != 0) AddLineFX(area, cell, lineType);
     };
     // Kept with its memory: every area fits in the field's 64 cells.
     CellList& area = BonusArea;
@@ -232,9 +232,39 @@ void Field::SpawnBlastEffect(const CellPos& cell, int type) {
     GetFieldHooks().AddParticleFX(name, 2, target->Position, TileSize / 156.0f, 0.0f);
 }
 
+// A line takes a spare one's memory: a line holds at most the eight cells of a row, column or
+// diagonal, and the lines go back to the spares once drawn.
+void Field::AddLineFX(const CellList& cells, const CellPos& origin, int lineType) {
+    if (SpareLineEffects.empty()) {
+        LineEffects.emplace_back();
+        LineEffects.back().cells.reserve(8);
+    } else {
+        LineEffects.push_back(std::move(SpareLineEffects.back()));
+        SpareLineEffects.pop_back();
+    }
+    LineFX& line = LineEffects.back();
+    line.cells.assign(cells.begin(), cells.end());
+    line.origin = origin;
+    line.LineType = lineType;
+}
+
+// Sorted in place by a stable insertion sort (a chain rarely sets off more than a few lines), the
+// repeats swapped to the end and put back with the spares, so nothing is freed or taken.
 void Field::SortLineFX() {
-    std::stable_sort(LineEffects.begin(), LineEffects.end(), LineFXLess);
-    LineEffects.erase(std::unique(LineEffects.begin(), LineEffects.end(), LineFXSame), LineEffects.end());
+    std::vector<LineFX>& lines = LineEffects;
+    for (size_t i = 1; i < lines.size(); ++i)
+        for (size_t j = i; j > 0 && LineFXLess(lines[j], lines[j - 1]); --j)
+            std::swap(lines[j], lines[j - 1]);
+    size_t kept = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (kept > 0 && LineFXSame(lines[kept - 1], lines[i])) continue;
+        if (kept != i) std::swap(lines[kept], lines[i]);
+        ++kept;
+    }
+    while (lines.size() > kept) {
+        SpareLineEffects.push_back(std::move(lines.back()));
+        lines.pop_back();
+    }
 }
 
 void Field::SpawnLineFX() {
@@ -258,7 +288,10 @@ void Field::SpawnLineFX() {
             hooks.AddLightningBolt(a, b, TileSize * 0.25f, TileSize * 0.25f, 3.0f, 9.0f, kind);
         }
     }
-    LineEffects.clear();
+    while (!LineEffects.empty()) {
+        SpareLineEffects.push_back(std::move(LineEffects.back()));
+        LineEffects.pop_back();
+    }
 }
 
 namespace {

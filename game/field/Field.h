@@ -161,6 +161,7 @@ public:
     void BreakTileLayers();
     void SpawnChipBreakEffects();
     void SpawnLineFX();
+    void AddLineFX(const CellList& cells, const CellPos& origin, int lineType);
     void SortLineFX();
     void RecordChainStatistics();
     void ScoreChain(bool withWow);
@@ -328,6 +329,8 @@ public:
     bool DetonateAction = false;
     int SelectedAction = InGameAction::None;
     std::vector<LineFX> LineEffects;
+    // Drawn lines, kept with their memory for the next ones.
+    std::vector<LineFX> SpareLineEffects;
     bool ShuffleRequested = false;
     bool ShuffleHasTriple = true;
     bool ShuffleHasRoom = true;
