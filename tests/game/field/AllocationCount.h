@@ -1,0 +1,6 @@
+#pragma once
+
+// Every allocation of the test program is counted while CountAllocations is up
+// (AllocationCount.cpp replaces the program's operator new and delete).
+extern bool CountAllocations;
+extern long Allocations;
