@@ -339,6 +339,13 @@ namespace {
 void StableSortByValue(std::vector<ChainCandidate>& items, std::vector<ChainCandidate>& scratch) {
     size_t n = items.size();
     if (n < 2) return;
+    // A short list (the usual few candidates) by insertion, which keeps equal values in order too.
+    if (n <= 16) {
+        for (size_t i = 1; i < n; ++i)
+            for (size_t j = i; j > 0 && ChainValueGreater(items[j], items[j - 1]); --j)
+                std::swap(items[j], items[j - 1]);
+        return;
+    }
     if (scratch.size() < n) scratch.resize(n);
     std::vector<ChainCandidate>* from = &items;
     std::vector<ChainCandidate>* to = &scratch;
