@@ -51,14 +51,21 @@ void Field::Clear() {
 }
 
 int Field::CountMarked(bool inChainOnly) const {
-    int chain = 0, hit = 0;
+    // What each mark adds: InChain and Detonated always, HitByBonus unless chain only.
+    static_assert(CellMark::None == 0 && CellMark::InChain == 1 && CellMark::HitByBonus == 2 &&
+                      CellMark::Preview == 3 && CellMark::Detonated == 4,
+                  "the tables follow the marks");
+    const int chainOnly[5] = {0, 1, 0, 0, 1};
+    const int removing[5] = {0, 1, 1, 0, 1};
+    const int* adds = inChainOnly ? chainOnly : removing;
+    int count = 0;
     for (const auto& row : Cells) {
         for (const FieldCell& cell : row) {
-            chain += cell.Mark == CellMark::InChain || cell.Mark == CellMark::Detonated;
-            hit += cell.Mark == CellMark::HitByBonus;
+            unsigned mark = static_cast<unsigned>(cell.Mark);
+            count += mark < 5 ? adds[mark] : 0;
         }
     }
-    return inChainOnly ? chain : chain + hit;
+    return count;
 }
 
 void Field::CollectMarkedCells(bool chainOnly, bool previewOnly, CellList& out) const {
