@@ -116,9 +116,10 @@ public:
     bool IsFieldEmpty() const;
     bool HasBonusTile() const;
 
-    // The cells' clocks run behind by the frames since the last catch-up (at most 64 frames):
-    // whatever reads or sets a FieldCell::Clock of this field catches them up first. The drawing
-    // does; Clear drops the steps, as it sets every clock.
+    // The cells' clocks and the still obstacles' clocks run behind by the frames since the last
+    // catch-up (at most 64 frames): whatever reads or sets a FieldCell::Clock or reads an
+    // Obstacle::AnimClock of this field catches them up first. The drawing and the cell flights
+    // do; Clear drops the cells' steps, as it sets every clock.
     void CatchUpClocks();
 
     // State machine (FieldStates.cpp)
@@ -316,6 +317,11 @@ public:
     // The frame steps the cells' clocks have not yet been given, oldest first.
     float ClockSteps[64] = {};
     int ClockStepCount = 0;
+    // The frame steps the still obstacles' clocks have not yet been given, oldest first, and the
+    // obstacle each of those cells held then.
+    float ObstacleSteps[64] = {};
+    int ObstacleStepCount = 0;
+    uint32_t StillObstacleSerials[64] = {};
     // The cells holding an obstacle, and those holding one that moves, as of ObstacleChangesSeen
     // (bit row * 8 + col).
     uint64_t ObstacleCells = 0;
@@ -343,6 +349,8 @@ private:
     void UpdateStateTimer(float dt);
     void UpdateCells(float dt);
     void UpdateMovingObstacles(float dt);
+    void CatchUpCellClocks();
+    void CatchUpObstacleClocks();
     // ObstacleCells and DynamicObstacleCells, found again after an obstacle changed.
     void KnowObstacleCells() {
         if (!ObstacleCellsKnown || ObstacleChangesSeen != ObstacleChanges) FindObstacleCells();

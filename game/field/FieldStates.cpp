@@ -89,6 +89,11 @@ void Field::UpdateStateTimer(float dt) {
 }
 
 void Field::CatchUpClocks() {
+    CatchUpCellClocks();
+    CatchUpObstacleClocks();
+}
+
+void Field::CatchUpCellClocks() {
     if (ClockStepCount == 0) return;
     // Each clock takes the steps one by one, in order, as it would have frame by frame; four
     // clocks share one add (each lane rounds as a single add does), 32 clocks at a time.
@@ -112,7 +117,10 @@ void Field::CatchUpClocks() {
     ClockStepCount = 0;
 }
 
+// The steps belong to the still obstacles found last time; those still there (the same obstacle,
+// not a later one in its cell) take them before the cells are found again.
 void Field::FindObstacleCells() {
+    CatchUpObstacleClocks();
     ObstacleCells = 0;
     DynamicObstacleCells = 0;
     const FieldCell* cells = &Cells[0][0];
@@ -120,24 +128,43 @@ void Field::FindObstacleCells() {
         const ::Obstacle* obstacle = cells[at].Obstacle.get();
         if (!obstacle) continue;
         ObstacleCells |= UINT64_C(1) << at;
-        if (obstacle->IsDynamic()) DynamicObstacleCells |= UINT64_C(1) << at;
+        if (obstacle->IsDynamic())
+            DynamicObstacleCells |= UINT64_C(1) << at;
+        else
+            StillObstacleSerials[at] = obstacle->Serial;
     }
     ObstacleChangesSeen = ObstacleChanges;
     ObstacleCellsKnown = true;
 }
 
+void Field::CatchUpObstacleClocks() {
+    if (ObstacleStepCount == 0) return;
+    FieldCell* cells = &Cells[0][0];
+    for (uint64_t rest = ObstacleCells & ~DynamicObstacleCells; rest; rest &= rest - 1) {
+        int at = __builtin_ctzll(rest);
+        ::Obstacle* obstacle = cells[at].Obstacle.get();
+        if (!obstacle || obstacle->Serial != StillObstacleSerials[at]) continue;
+        float clock = obstacle->AnimClock;
+        for (int step = 0; step < ObstacleStepCount; ++step) clock += ObstacleSteps[step];
+        obstacle->AnimClock = clock;
+    }
+    ObstacleStepCount = 0;
+}
+
 // Every cell's clock runs, and every obstacle's. Obstacles that never move only run their clock,
-// and nothing else in the frame touches them. The moving ones run in row order; one that moves
-// into a later cell during its own update is not updated there again, nor is the obstacle it may
-// leave behind.
+// and nothing else in the frame touches them: they take the step later, as the cells do. The
+// moving ones run in row order; one that moves into a later cell during its own update is not
+// updated there again, nor is the obstacle it may leave behind (which is not among the still
+// obstacles the step belongs to).
 void Field::UpdateCells(float dt) {
-    if (ClockStepCount == static_cast<int>(std::size(ClockSteps))) CatchUpClocks();
+    if (ClockStepCount == static_cast<int>(std::size(ClockSteps))) CatchUpCellClocks();
     ClockSteps[ClockStepCount++] = dt;
     if (!ObstaclesRun()) return;
     KnowObstacleCells();
-    FieldCell* cells = &Cells[0][0];
-    for (uint64_t rest = ObstacleCells & ~DynamicObstacleCells; rest; rest &= rest - 1)
-        cells[__builtin_ctzll(rest)].Obstacle->AnimClock += dt;
+    if (ObstacleCells & ~DynamicObstacleCells) {
+        if (ObstacleStepCount == static_cast<int>(std::size(ObstacleSteps))) CatchUpObstacleClocks();
+        ObstacleSteps[ObstacleStepCount++] = dt;
+    }
     if (DynamicObstacleCells) UpdateMovingObstacles(dt);
 }
 

@@ -72,7 +72,7 @@ int ObstacleDesc::FirstSpritePeriod() const {
 uint32_t ObstacleChanges = 0;
 
 Obstacle::Obstacle(const ObstacleDesc* desc, FieldCell* cell) : Desc(desc), Cell(cell) {
-    ++ObstacleChanges;
+    Serial = ++ObstacleChanges;
     HitPoints = desc->Sprites.empty() ? 1 : static_cast<int>(desc->Sprites.size());
     int period = desc->FirstSpritePeriod();
     AnimClock = static_cast<float>(static_cast<long long>(Rand()) * period / RandMax);

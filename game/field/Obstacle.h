@@ -49,6 +49,7 @@ struct Obstacle {
     // 0 = steps after moves, 1 = after time (Dynamic only).
     int CounterMode = 0;
     int CounterStart = 1;
+    // Still obstacles' clocks run behind in their field's steps (Field::CatchUpClocks).
     float AnimClock = 0.0f;
     float Counter = 1000.0f;
     float MoveTimeLeft = 0.0f;
@@ -56,6 +57,8 @@ struct Obstacle {
     // The cell it stands on (while moving: the cell it left) and the cell it moves to.
     FieldCell* Cell = nullptr;
     FieldCell* Target = nullptr;
+    // Unique among all obstacles ever made: tells this one from a later one in the same cell.
+    uint32_t Serial = 0;
 
     Obstacle(const ObstacleDesc* desc, FieldCell* cell);
     ~Obstacle();
