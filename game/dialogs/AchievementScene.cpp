@@ -14,6 +14,7 @@
 #include "engine/platform/Frame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "engine/ui/GameHooks.h"
 #include "game/dialogs/AchievementControl.h"
 #include "game/dialogs/ComicsScene.h"
 #include "game/dialogs/DialogScene.h"
@@ -33,15 +34,6 @@ constexpr float ClaimPeriodMs = 700.0f;
 constexpr float ClaimEffectMs = 350.0f;
 constexpr int FirstClaimCue = 31;
 constexpr int AchievementsSceneCue = 52;
-
-RectF Moved(const RectF& rect, PointF offset) {
-    return RectF(rect.x1 + offset.x, rect.y1 + offset.y, rect.x2 + offset.x, rect.y2 + offset.y);
-}
-
-bool Inside(const RectF& rect, float x, float y) {
-    return x >= std::min(rect.x1, rect.x2) && x <= std::max(rect.x1, rect.x2) &&
-           y >= std::min(rect.y1, rect.y2) && y <= std::max(rect.y1, rect.y2);
-}
 
 bool InsideVertically(const RectF& rect, float y) {
     return y >= std::min(rect.y1, rect.y2) && y <= std::max(rect.y1, rect.y2);
@@ -76,7 +68,6 @@ void AchievementScene::Resume() {
 
 void AchievementScene::Suspend() {
     InitAchievements();
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = showAchievementsButton = gameServicesButton = nullptr;
     control = nullptr;
@@ -143,7 +134,7 @@ void AchievementScene::UpdateAutoClaim() {
         control->FindFirstClaimable();
         if (AchievementListItem* item = control->ItemAt(control->SelectedIndex)) {
             PointF offset(item->Position.x - control->ItemRect.x1, item->Position.y - control->ItemRect.y1);
-            ShowClaimEffect(Moved(ControlRect(*this, "rect_reward"), offset).GetCenter());
+            ShowClaimEffect(Shifted(ControlRect(*this, "rect_reward"), offset).GetCenter());
         }
     }
     if (before >= 0.0f && ClaimCountdown < 0.0f) {
@@ -243,7 +234,7 @@ void AchievementScene::OnMouseUp(float x, float y) {
 
 bool AchievementScene::OnBack() {
     if (!AfterLevel) return BackToMap();
-    std::string key = LevelPackPath(CurrentPackIndex, CurrentLevelNumber);
+    std::string key = LevelPackPath(PlayedPackIndex(), PlayedLevelNumber());
     bool won = CurrentField && CurrentField->State == FieldState::WonDone;
     if (won && PrepareComics(key, ComicsAfterWin))
         ComicsSceneInstance.SwitchTo();
@@ -285,8 +276,8 @@ void AchievementScene::DrawOverlay() {
 }
 
 void AchievementScene::DrawProgress(PointF offset, const AchievementDescriptor& descriptor) {
-    DrawControlTextureOn(*this, "pb_mount", Moved(ControlRect(*this, "pb_mount"), offset));
-    RectF bar = Moved(ControlRect(*this, "pb"), offset);
+    DrawControlTextureOn(*this, "pb_mount", Shifted(ControlRect(*this, "pb_mount"), offset));
+    RectF bar = Shifted(ControlRect(*this, "pb"), offset);
     float p = descriptor.Threshold < 1
                   ? 0.0f
                   : std::min(1.0f, static_cast<float>(descriptor.Value) / descriptor.Threshold);
@@ -325,10 +316,10 @@ void DrawRewardPart(BaseScene& scene, const char* icon, float left, float centre
 }  // namespace
 
 void AchievementScene::DrawReward(PointF offset, int id, bool done) {
-    RectF box = Moved(ControlRect(*this, "rect_reward"), offset);
+    RectF box = Shifted(ControlRect(*this, "rect_reward"), offset);
     float scale = 0.85f * LineScale(box.GetHeight());
     if (done) {
-        DrawControlTextureOn(*this, "star", Moved(ControlRect(*this, "star"), offset));
+        DrawControlTextureOn(*this, "star", Shifted(ControlRect(*this, "star"), offset));
         DrawTextCentred(Localize("achcomplete"), box, scale);
         return;
     }
@@ -348,26 +339,26 @@ void AchievementScene::DrawItem(int index) {
     if (!item) return;
     RectF rowRect = ControlRect(*this, "rect_mount_ach");
     PointF offset(item->Position.x - rowRect.x1, item->Position.y - rowRect.y1);
-    RectF row = Moved(rowRect, offset);
+    RectF row = Shifted(rowRect, offset);
     RectF clip = ControlRect(*this, "rect_clip");
     float centreX = row.GetCenter().x;
     bool across = centreX >= std::min(clip.x1, clip.x2) && centreX <= std::max(clip.x1, clip.x2);
     if (!across || !(InsideVertically(clip, row.y1) || InsideVertically(clip, row.y2))) return;
-    DrawControlTextureOn(*this, "mount_ach", Moved(ControlRect(*this, "mount_ach"), offset));
+    DrawControlTextureOn(*this, "mount_ach", Shifted(ControlRect(*this, "mount_ach"), offset));
 
     UseDialogFont(0);
     const AchievementDescriptor& descriptor = item->Descriptor;
     int id = descriptor.Id;
     bool known = id >= 0 && id < AchievementCount;
-    RectF name = Moved(ControlRect(*this, "rect_ach_header"), offset);
+    RectF name = Shifted(ControlRect(*this, "rect_ach_header"), offset);
     float s = 0.8f * LineScale(name.GetHeight());
     if (known) DrawTextLeft(Localize(AchievementNameKeys[id]), name.x1, name.GetCenter().y, s);
-    RectF desc = Moved(ControlRect(*this, "rect_ach_desc"), offset);
+    RectF desc = Shifted(ControlRect(*this, "rect_ach_desc"), offset);
     if (known) DrawTextLeft(Localize(AchievementDescKeys[id]), desc.x1, desc.GetCenter().y, 0.8f * s);
 
     bool claimable = item->IsClaimable();
     if (!AchievementAutoClaimMode() && claimable) {
-        RectF label = Moved(ClaimLabelRect, offset);
+        RectF label = Shifted(ClaimLabelRect, offset);
         DrawTextLeft(Localize("ach_claim"), label.x1, label.GetCenter().y, ClaimTextScale);
         if (item->ClaimButton) item->ClaimButton->Draw();
     } else {

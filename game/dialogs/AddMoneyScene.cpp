@@ -19,13 +19,6 @@ namespace {
 
 constexpr int RowsPerTab = 4;
 
-void MoveOnto(BaseScene& scene, Button* button, const char* name) {
-    GUIControl* control = scene.FindControl(name);
-    if (!button || !control) return;
-    button->centre = control->GetRect().GetCenter();
-    button->size = control->GetSize();
-}
-
 Texture* ControlTexture(BaseScene& scene, const char* name) {
     GUIControl* control = scene.FindControl(name);
     return control ? control->GetTexture() : nullptr;

@@ -12,6 +12,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/platform/Frame.h"
+#include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/LevelEndScene.h"
 #include "game/level/GameScene.h"
@@ -114,7 +115,7 @@ Texture* ComicsScene::PageAt(int index) const {
 
 void ComicsScene::Resume() {
     PopupResume(*this);
-    LevelKey = LevelPackPath(CurrentPackIndex, CurrentLevelNumber);
+    LevelKey = LevelPackPath(PlayedPackIndex(), PlayedLevelNumber());
     PageIndex = 0;
     TapDelay = PageTapDelayMs;
     if (!HasPage(0)) OnBack();

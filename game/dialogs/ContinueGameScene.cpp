@@ -22,13 +22,6 @@ namespace {
 
 enum : int { EventGaveUpMoves = 16, EventGaveUpTime = 17 };
 
-int GlobalLevel() {
-    const GameHooks& engine = GameHookTable;
-    int pack = engine.currentPackIndex ? *engine.currentPackIndex : -1;
-    int level = engine.currentLevelNumber ? *engine.currentLevelNumber : 0;
-    return DialogHookTable.globalLevelNumber ? DialogHookTable.globalLevelNumber(pack, level - 1) : 0;
-}
-
 // The first "%i" of the text becomes the number.
 std::u16string WithNumber(std::u16string text, int value) {
     size_t at = text.find(u"%i");
@@ -38,7 +31,7 @@ std::u16string WithNumber(std::u16string text, int value) {
 
 void TrackGivingUp() {
     const DialogHooks& hooks = DialogHookTable;
-    int level = GlobalLevel();
+    int level = PlayedGlobalLevel();
     int progress = static_cast<int>(LevelInstance.GoalProgress() * 100.0f);
     int used = static_cast<int>(LevelInstance.UsedFraction() * 100.0f);
     if (hooks.analyticsListEvent)

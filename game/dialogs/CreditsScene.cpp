@@ -141,7 +141,6 @@ void CreditsScene::Resume() {
 }
 
 void CreditsScene::Suspend() {
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = nullptr;
     control = nullptr;

@@ -13,7 +13,6 @@
 RateGameScene RateGameSceneInstance;
 
 void PromptSuspend(BaseScene& scene, Button*& first, Button*& second) {
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     first = nullptr;
     second = nullptr;

@@ -31,13 +31,6 @@ void MoveCentre(BaseScene& scene, Button* button, const char* name) {
     if (button && control) button->centre = control->GetRect().GetCenter();
 }
 
-void MoveOnto(BaseScene& scene, Button* button, const char* name) {
-    GUIControl* control = scene.FindControl(name);
-    if (!button || !control) return;
-    button->centre = control->GetRect().GetCenter();
-    button->size = control->GetSize();
-}
-
 }  // namespace
 
 RefillEnergyScene::RefillEnergyScene() {

@@ -1,4 +1,7 @@
 #pragma once
+// Field rules: the 8 x 8 field and its states, chains, gravity, move search, shuffle and bonuses.
+// Runs without a screen; effects and sound are reached only through FieldHooks.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -241,9 +244,10 @@ public:
     void UpdateIdleTwinkle(float dt);
     void BuildBorderMesh(std::vector<FieldQuad>& mesh, Texture* texture, bool forSelection);
 
-    // Drawing (FieldDraw.cpp)
+    // Drawing, on the level's side (game/level/FieldDraw.cpp); the rules never call it.
     void Draw();
-    // Inside cells: one bit per open side and per lengthened end (EdgeBits above).
+    // Border geometry (FieldBorder.cpp). Inside cells: one bit per open side and per lengthened end
+    // (EdgeBits above).
     int EdgeMask(const CellPos& cell, bool forSelection) const;
     // Outside cells: one bit per concave corner.
     int CornerMask(const CellPos& cell, bool forSelection) const;

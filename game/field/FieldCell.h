@@ -1,4 +1,6 @@
 #pragma once
+// Field rules: a cell of the field (chip, bonus, tile layers, obstacle, marks) and its token in level rows.
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +80,8 @@ struct FieldCell {
     void SetObstacle(const std::string& name);
     void UpdateObstacle(float dt);
 
-    // Drawing (FieldDraw.cpp): progress is the state's progress (Field::StateProgress).
+    // Drawing, on the level's side (game/level/FieldDraw.cpp): progress is the state's progress
+    // (Field::StateProgress).
     void DrawTile(float size, float progress, FieldState state, std::vector<CellQuad>& out) const;
     void DrawChip(float size, float scale, float progress, FieldState state, bool bonusPass,
                   std::vector<CellQuad>& out, bool faceDown) const;

@@ -12,7 +12,6 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/platform/Frame.h"
-#include "engine/ui/GameHooks.h"
 #include "game/RequiredAssets.h"
 #include "game/field/BonusFlights.h"
 #include "game/field/Field.h"
@@ -208,9 +207,7 @@ void UpdateGameEffects(float frameTimeMs) {
     UpdateBonusFlights(frameTimeMs);
 }
 
-void InstallGameEffectFrameHooks() {
-    GameHookTable.updateEffects = []() { UpdateGameEffects(FrameTimeMs); };
-    GameHookTable.drawEffectLayer = [](int layer) { GameFX.DrawLayer(layer); };
+void InstallGameEffectFieldHooks() {
     static GameEffectHooks hooks;
     SetFieldHooks(&hooks);
 }

@@ -1,4 +1,7 @@
 #pragma once
+// Level scene: the game's effects (lightnings, bonus flights, stars, texts) and the effect host that
+// stands behind the field's hooks.
+
 #include <string>
 #include <vector>
 
@@ -65,9 +68,9 @@ public:
 void LoadGameEffects(const std::string& particleFile);
 // The effect host's frame step: GameFX, then the bonus flights, which land here.
 void UpdateGameEffects(float frameTimeMs);
-// At start-up: the frame loop's effect hooks (GameFX.Update with the frame time, GameFX.DrawLayer)
-// and plain GameEffectHooks as the field's hooks, until a scene installs hooks of its own.
-void InstallGameEffectFrameHooks();
+// At start-up: plain GameEffectHooks as the field's hooks, until a scene installs hooks of its own.
+// The frame loop reaches GameFX through UpdateGameEffects and GameFX.DrawLayer (game/FrameHooks.cpp).
+void InstallGameEffectFieldHooks();
 
 // segmentLength must be above 0 (a bolt gets 1 to 64 points); the seventh argument is unused.
 void AddLightningBolt(const PointF& start, const PointF& end, float segmentLength, float amplitude,

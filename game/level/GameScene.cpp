@@ -71,14 +71,6 @@ void PlayLevelMusic() {
 
 }  // namespace
 
-int CurrentPackForScene() {
-    return GameHookTable.currentPackIndex ? *GameHookTable.currentPackIndex : -1;
-}
-
-int CurrentLevelForScene() {
-    return GameHookTable.currentLevelNumber ? *GameHookTable.currentLevelNumber : 0;
-}
-
 bool IsActionOffered(int action) {
     if (action < 0 || action >= InGameAction::Count || action == InGameAction::CHANGE_GRAVITY) return false;
     if (!LevelInstance.InGameActionFlags[action]) return false;
@@ -135,7 +127,7 @@ void GameScene::StartLevel() {
     TutorialPanelVisible = true;
     SetupActionTutorial();
     PlayLevelMusic();
-    int g = GlobalLevel(CurrentPackForScene(), CurrentLevelForScene() - 1);
+    int g = GlobalLevel(PlayedPackIndex(), PlayedLevelNumber() - 1);
     Analytics(EventLevelStart, g, 0);
     if (Ask(hooks.hasLifetimeRevenue)) Analytics(EventPayingLevelStart, g, 0);
     if (Field* field = CurrentField) {
@@ -196,8 +188,8 @@ void GameScene::Update() {
         return;
     }
     if (field->State != FieldState::WonDone && field->State != FieldState::LostDone) return;
-    int pack = CurrentPackForScene();
-    int level = CurrentLevelForScene();
+    int pack = PlayedPackIndex();
+    int level = PlayedLevelNumber();
     int g = GlobalLevel(pack, level - 1);
     if (!HandOverLevelEnd(*field, LevelFileName(pack, level))) return;
     if (field->NoChainPossible) {
@@ -285,8 +277,8 @@ void GameScene::Release(bool toParent) {
     covered = false;
     BaseScene::Release(toParent);
     const GameSceneHooks& hooks = GameSceneHookTable;
-    int pack = CurrentPackForScene();
-    int levelIndex = CurrentLevelForScene() - 1;
+    int pack = PlayedPackIndex();
+    int levelIndex = PlayedLevelNumber() - 1;
     int g = GlobalLevel(pack, levelIndex);
     std::string fileName = LevelFileName(pack, levelIndex + 1);
     bool playedOut = LevelPlayedOut();

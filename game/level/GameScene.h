@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: the in-level scene around the field, its buttons, display and the hand-over at the end.
+
 #include <string>
 
 #include "engine/graphics/Geometry.h"
@@ -106,9 +108,6 @@ bool LoadPackLevel(int packIndex, int levelNumber);
 // gold, the not-enough-money offer opens over returnScene and nothing else changes.
 bool BuyExtraMovesOrTime(bool inLevel, BaseScene* returnScene);
 
-// The pack index and 1-based level number of the level being played (-1 and 0 when unset).
-int CurrentPackForScene();
-int CurrentLevelForScene();
 // True when the level offers an in-game action that is shown (any but CHANGE_GRAVITY).
 bool LevelOffersActions();
 // The level lists the action and it can work here; each offered action takes the next slot.

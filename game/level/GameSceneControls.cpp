@@ -78,7 +78,6 @@ void GameScene::Suspend() {
     if (covered) {
         GUIElementList::RemoveUncovered();
     } else {
-        GUIElementList::ClearRemovalQueue();
         GUIElementList::DeleteAll();
         pauseButton = nullptr;
         boosterInfoButton = nullptr;

@@ -64,11 +64,6 @@ void MapScene::DrawOverlay() {
     if (MapSceneHookTable.drawResourcesPanel) MapSceneHookTable.drawResourcesPanel(this, nullptr);
 }
 
-bool MapScene::Inside(const RectF& rect, PointF point) {
-    return point.x >= std::min(rect.x1, rect.x2) && point.x <= std::max(rect.x1, rect.x2) &&
-           point.y >= std::min(rect.y1, rect.y2) && point.y <= std::max(rect.y1, rect.y2);
-}
-
 void MapScene::DrawBackdrop() {
     if (Texture* clouds = GameTextures::MapClouds) {
         float w = ScreenWidth;

@@ -242,6 +242,10 @@ void CheckEnergyRefill() {
     EnergyRefillTimerInstance.Tick();
 }
 
+void AddTotalGameTime(int milliseconds) {
+    SettingsInstance.TotalGameTime = AddClamped(SettingsInstance.TotalGameTime, milliseconds);
+}
+
 int BoosterFromFriendsPeriod() {
     const std::vector<float>& hours = Gameplay.BoosterFromFriendsRefillTime;
     if (hours.empty()) return 86400;

@@ -1,4 +1,7 @@
 #pragma once
+// Game progress: the player's persistent state in "settings.txt" (money, energy, options, pack progress,
+// achievements waiting) and the money and level helpers around it.
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +73,8 @@ public:
 extern EnergyRefillTimer EnergyRefillTimerInstance;
 // The frame loop's step: the clock, then Refill when a period has passed.
 void CheckEnergyRefill();
+// The frame loop's step: the frame's milliseconds added to TotalGameTime, held in range.
+void AddTotalGameTime(int milliseconds);
 
 // One timer per booster from friends still to come.
 extern std::vector<GameTimer> BoosterFromFriendsTimers;

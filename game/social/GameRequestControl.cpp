@@ -18,11 +18,6 @@ RequestRowLayout RequestRowButtons;
 
 namespace {
 
-bool Inside(const RectF& r, float x, float y) {
-    return x >= std::min(r.x1, r.x2) && x <= std::max(r.x1, r.x2) && y >= std::min(r.y1, r.y2) &&
-           y <= std::max(r.y1, r.y2);
-}
-
 bool IsRefusedLocalRow(const SocialRequest& request) {
     return !request.IsReceived() && !CanSendGameRequest(request.To, request.Data);
 }

@@ -461,8 +461,7 @@ void AddOpenDoors(std::vector<PointF>& out) {
             if (progress->Progress[n - 1] < 1) continue;
             if (!map.ControlRect(name + "_door" + std::to_string(n) + "_open", offset, door)) continue;
             PointF c = door.GetCenter();
-            if (c.x >= 0.0f && c.y >= 0.0f && c.x < ScreenWidth && c.y < ScreenHeight &&
-                MapScene::Inside(floorRect, c))
+            if (c.x >= 0.0f && c.y >= 0.0f && c.x < ScreenWidth && c.y < ScreenHeight && Inside(floorRect, c))
                 out.push_back(c);
         }
     }

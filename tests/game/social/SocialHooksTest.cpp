@@ -39,7 +39,6 @@ TEST_F(SocialHooksTest, InstallConnectsTheSocialSide) {
     EXPECT_EQ(&GetSettingsAdEntries(), static_cast<SettingsAdEntries*>(&GameAdHostInstance));
     EXPECT_EQ(LoadingHookTable.facebook, &GameFacebookInstance);
     EXPECT_EQ(LoadingHookTable.loadPlayers, &LoadPlayers);
-    ASSERT_NE(GameHookTable.updateAds, nullptr);
     ASSERT_NE(DialogHookTable.outscoreScene, nullptr);
 
     FakeNotificationService service;
