@@ -233,6 +233,21 @@ TEST_F(SceneContentTest, RefillEnergyCountStandsBesideItsIcon) {
     EXPECT_FALSE(overlap);
 }
 
+// A scroll thumb runs from the centre of "scroll" (top of the list) to the centre of "scroll_hl"
+// (bottom): both must lie on the track, the bottom end at its lower end, or the thumb stands still.
+TEST_F(SceneContentTest, ScrollThumbsTravelTheWholeTrack) {
+    for (const char* file : {"achievements.desc", "boosterinfo.desc"}) {
+        std::map<std::string, RectF> rects;
+        for (const GUIControl& c : Layout(file)) rects[c.Name] = c.rect;
+        ASSERT_TRUE(rects.count("scroll_line") && rects.count("scroll") && rects.count("scroll_hl")) << file;
+        const RectF line = rects["scroll_line"], top = rects["scroll"], bottom = rects["scroll_hl"];
+        EXPECT_FLOAT_EQ(top.y1, line.y1) << file;
+        EXPECT_FLOAT_EQ(bottom.y2, line.y2) << file;
+        EXPECT_FLOAT_EQ(top.GetHeight(), bottom.GetHeight()) << file;
+        EXPECT_FLOAT_EQ(top.GetCenter().x, bottom.GetCenter().x) << file;
+    }
+}
+
 // Through the game's credits parser: the logo picture first, sized text lines, half gaps.
 TEST_F(SceneContentTest, CreditsStartWithTheLogoAndEndWithALineFeed) {
     CreateRenderer();
