@@ -37,14 +37,13 @@ bool AnyBonusToPlace(const int counts[BonusType::Count]) {
 void Field::RecordChainStatistics() {
     int removed = 0, chainLength = 0;
     int counts[BonusType::Count] = {};
-    for (const auto& row : Cells) {
-        for (const FieldCell& cell : row) {
-            if (cell.Mark == CellMark::HitByBonus) ++removed;
-            if (cell.Mark != CellMark::InChain && cell.Mark != CellMark::Detonated) continue;
-            ++chainLength;
-            if (cell.Bonus > BonusType::None && cell.Bonus < BonusType::Count) ++counts[cell.Bonus];
-            if (cell.Kind == ChipKind::Wildcard) ++counts[BonusType::MakeWildcard];
-        }
+    for (uint64_t rest = CellsMarked(MarkBit(CellMark::HitByBonus)); rest; rest &= rest - 1) ++removed;
+    const FieldCell* cells = &Cells[0][0];
+    for (uint64_t chain = CellsMarked(ChainMarks); chain; chain &= chain - 1) {
+        const FieldCell& cell = cells[__builtin_ctzll(chain)];
+        ++chainLength;
+        if (cell.Bonus > BonusType::None && cell.Bonus < BonusType::Count) ++counts[cell.Bonus];
+        if (cell.Kind == ChipKind::Wildcard) ++counts[BonusType::MakeWildcard];
     }
     removed += chainLength;
     LevelInstance.AddChainScore(chainLength, removed);
@@ -88,13 +87,12 @@ void Field::ChargeFireball() {
 void Field::CountChipsByKind(std::vector<int>& counts) const {
     int colours = LevelInstance.ColourCount();
     counts.assign(static_cast<size_t>(colours + BonusType::Count), 0);
-    for (const auto& row : Cells) {
-        for (const FieldCell& cell : row) {
-            if (!cell.IsMarked()) continue;
-            if (cell.Kind >= 0 && cell.Kind < colours) ++counts[cell.Kind];
-            if (cell.Kind == ChipKind::Wildcard) ++counts[colours + BonusType::MakeWildcard];
-            if (cell.Bonus > BonusType::None && cell.Bonus < BonusType::Count) ++counts[colours + cell.Bonus];
-        }
+    const FieldCell* cells = &Cells[0][0];
+    for (uint64_t marked = CellsMarked(RemovingMarks); marked; marked &= marked - 1) {
+        const FieldCell& cell = cells[__builtin_ctzll(marked)];
+        if (cell.Kind >= 0 && cell.Kind < colours) ++counts[cell.Kind];
+        if (cell.Kind == ChipKind::Wildcard) ++counts[colours + BonusType::MakeWildcard];
+        if (cell.Bonus > BonusType::None && cell.Bonus < BonusType::Count) ++counts[colours + cell.Bonus];
     }
 }
 
