@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "game/field/BonusFlights.h"
@@ -149,10 +150,21 @@ void Field::FreeCellsShuffled(CellList& out) {
         if (!cell || !cell->IsChip() || cell->Bonus != BonusType::None) return false;
         return std::find(targets.begin(), targets.end(), pos) == targets.end();
     };
+    // Chips without a bonus, found without a branch per cell; the flights' targets are few.
+    uint64_t free = 0;
+    const FieldCell* cells = &Cells[0][0];
+    for (int at = 0; at < 64; ++at) {
+        const FieldCell& cell = cells[at];
+        free |= static_cast<uint64_t>(cell.IsChip() && cell.Bonus == BonusType::None) << at;
+    }
+    for (const CellPos& target : targets)
+        if (target.IsInside()) free &= ~(UINT64_C(1) << (target.row * 8 + target.col));
+    if (SelectedCell.IsInside()) free &= ~(UINT64_C(1) << (SelectedCell.row * 8 + SelectedCell.col));
     out.clear();
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            if (CellPos(r, c) != SelectedCell && isFree(CellPos(r, c))) out.emplace_back(r, c);
+    for (; free; free &= free - 1) {
+        int at = __builtin_ctzll(free);
+        out.emplace_back(at / 8, at % 8);
+    }
     RandomShuffle(out);
     // The head of the chain is taken first.
     if (isFree(SelectedCell)) out.push_back(SelectedCell);
