@@ -81,8 +81,10 @@ void Field::CollapseRun(const CellPos* run, int count, bool refill) {
     // Without a branch per cell: the survivor is written in any case and kept only when it stays.
     for (int i = 0; i < count; ++i) {
         const FieldCell& cell = Cells[run[i].row][run[i].col];
+        unsigned mark = static_cast<unsigned>(cell.Mark);
+        bool removed = (mark < 32) & ((RemovingMarks >> (mark & 31)) & 1u);
         survivors[kept] = run[i];
-        kept += !cell.IsMarked() && cell.Kind != ChipKind::Empty;
+        kept += !removed & (cell.Kind != ChipKind::Empty);
     }
     if (kept == count) return;
     for (int i = 0; i < kept; ++i) {
