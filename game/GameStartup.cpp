@@ -1,5 +1,6 @@
 #include "game/GameStartup.h"
 
+#include "engine/graphics/TileSize.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Store.h"
@@ -85,6 +86,8 @@ void SetLoadingHooks() {
 void InstallGameHooks() {
     SetGameHooks();
     InstallGameSceneFieldHooks();
+    // The field must fit between the level's panels, not just on the screen.
+    SetFieldRoomSource(GameSceneFieldRoom);
     SetLoadingHooks();
     // A tracked store purchase reaches every analytics sink as text event 6.
     Store::SetPurchaseTracker(Analytics::StorePurchase);
