@@ -399,8 +399,6 @@ const std::vector<SceneCase>& SceneCases() {
 // Found by this check and not mended yet: printed, not failed, so that anything new still fails.
 bool IsKnownFault(const std::string& scene, const std::string& fault) {
     static const std::vector<std::pair<std::string, std::string>> known = {
-        // The tutorial panel over the field's top row puts its avatar above the screen.
-        {"gamescene", "\"ls_avatar\""},
         // The close buttons (named "button": their picture is the large variant) on the panel's corner.
         {"*", "\"button\" ("},
         {"messages", "overlap"},
