@@ -27,6 +27,14 @@ struct RectF {
     PointF LeftMiddle() const { return PointF(x1, (y1 + y2) * 0.5f); }
 };
 
+// The point on the rectangle or its edges, whichever corner comes first.
+bool Inside(const RectF& rect, PointF point);
+inline bool Inside(const RectF& rect, float x, float y) {
+    return Inside(rect, PointF(x, y));
+}
+// The same rectangle moved by the offset.
+RectF Shifted(const RectF& rect, PointF by);
+
 struct ColorF {
     float r = 0.0f;
     float g = 0.0f;

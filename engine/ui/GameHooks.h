@@ -47,3 +47,8 @@ struct GameHooks {
 };
 
 extern GameHooks GameHookTable;
+
+// The level globals read through the table, the one way every layer may take: the pack index and
+// the 1-based level number of the level being played, -1 and 0 while the game installed none.
+int PlayedPackIndex();
+int PlayedLevelNumber();

@@ -35,9 +35,6 @@ struct DialogHooks {
     BaseScene* messagesScene = nullptr;
     BaseScene* creditsScene = nullptr;
     BaseScene* rateScene = nullptr;
-    // The glow controls live in the automatic-test scene while automatic tests run.
-    BaseScene* autoTestScene = nullptr;
-    bool* autoTestEnabled = nullptr;
 
     // The purse by ResourceKind (0 coins, 1 gold, 2 energy, 3 boosters from friends).
     int (*getMoney)(int kind) = nullptr;

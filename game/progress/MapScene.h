@@ -109,8 +109,6 @@ public:
     void DrawOpenDoor(const std::string& door, PointF offset, int stars, int globalNumber);
     void DrawStarCounter(const LevelPack& pack, PointF offset);
     void DrawFriendsOnFloor(const LevelPack& pack, PointF offset);
-    // Edges count as inside; the corners may come in any order.
-    static bool Inside(const RectF& rect, PointF point);
 
     // Scrolling, doors and buttons (MapSceneInput.cpp)
     void ScrollTo(float target);

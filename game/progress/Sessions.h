@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/match/SessionStat.h"
+#include "game/field/SessionStat.h"
 
 class DescFile;
 class DescWriter;

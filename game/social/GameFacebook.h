@@ -29,6 +29,9 @@ public:
 
 extern GameFacebook GameFacebookInstance;
 
+// The side, in pixels, of every friend's picture asked of the social service.
+constexpr int FriendPictureSize = 200;
+
 // Sends with localized texts (when a service exists) and starts an installed friend's timer.
 void SendGameRequest(const std::string& friendId, int requestType);
 void SendGameRequestToMany(const std::vector<std::string>& friendIds, int requestType);

@@ -14,10 +14,10 @@
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
-#include "game/match/Field.h"
-#include "game/match/GameSceneHooks.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
+#include "game/field/Field.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/level/GameSceneHooks.h"
 #include "tests/support/TempDir.h"
 
 // Records the switching calls it gets, as "name.op".

@@ -6,7 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/FileSystem.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/Analytics.h"
 #include "game/progress/LevelPack.h"

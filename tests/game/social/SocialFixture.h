@@ -8,7 +8,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringTable.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/Settings.h"
 #include "game/progress/Statistics.h"
