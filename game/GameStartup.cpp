@@ -1,6 +1,6 @@
 #include "game/GameStartup.h"
 
-#include "engine/graphics/TileSize.h"
+#include "engine/core/TileSize.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Store.h"
