@@ -1,4 +1,6 @@
 #pragma once
+// Engine core: the size of a field cell on this screen, and the art variant suffixes it selects.
+
 #include <string>
 
 // Pixels per field cell, chosen from the screen so that the 8 x 8 field fits the shorter side.

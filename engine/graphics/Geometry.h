@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: points, rectangles, colours and matrices, the plain values every drawing call takes.
+
 #include <cmath>
 
 // Degrees at every drawing interface, turned into radians just before the trigonometry.

@@ -1,4 +1,6 @@
 #pragma once
+// Engine UI: the one list of live screen elements, their input, drawing and removal.
+
 #include <vector>
 
 class GUIElement;

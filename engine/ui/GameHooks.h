@@ -1,4 +1,5 @@
 #pragma once
+// Engine UI: the engine's hook table, the only way the engine calls up into the game.
 
 class BaseScene;
 

@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the achievement scene, the full list where reached rewards are claimed.
+
 #include "engine/graphics/Geometry.h"
 #include "engine/ui/BaseScene.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the shop, the store catalogue's products on two tabs.
+
 #include <string>
 #include <vector>
 

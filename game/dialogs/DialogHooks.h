@@ -1,4 +1,7 @@
 #pragma once
+// Game dialogs: the hook table that hands the dialogs what they need from the other game folders;
+// filled at start-up, faked by tests.
+
 #include <string>
 #include <utility>
 #include <vector>

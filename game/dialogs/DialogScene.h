@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: what every dialog scene shares, the pop-up steps, layout, drawing and text helpers.
+
 #include <string>
 
 #include "engine/graphics/Geometry.h"

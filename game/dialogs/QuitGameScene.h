@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the quit prompt.
+
 #include "engine/ui/BaseScene.h"
 
 class ButtonWithText;

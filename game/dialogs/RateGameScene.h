@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the rate prompt, and the prompt steps the quit prompt shares with it.
+
 #include "engine/ui/BaseScene.h"
 
 class Button;

@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the energy refill pop-up, energy for gold.
+
 #include <string>
 
 #include "engine/ui/BaseScene.h"

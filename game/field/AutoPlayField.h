@@ -1,4 +1,6 @@
 #pragma once
+// Field rules: the automatic player, a field of its own that the test runs and levelsim play.
+
 #include <array>
 
 #include "game/field/Field.h"

@@ -1,4 +1,6 @@
 #pragma once
+// Field rules: one automatic run of a level without a scene, as levelsim and the tests play it.
+
 #include <string>
 #include <vector>
 

@@ -1,4 +1,7 @@
 #pragma once
+// Field rules: the bonuses in flight to their cells, kept apart from their pictures so that they land
+// in the same frames with or without a screen.
+
 #include <vector>
 
 #include "engine/graphics/Geometry.h"

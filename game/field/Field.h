@@ -1,4 +1,7 @@
 #pragma once
+// Field rules: the 8 x 8 field and its states, chains, gravity, move search, shuffle and bonuses.
+// Runs without a screen; effects and sound are reached only through FieldHooks.
+
 #include <array>
 #include <cstddef>
 #include <vector>

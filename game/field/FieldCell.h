@@ -1,4 +1,6 @@
 #pragma once
+// Field rules: a cell of the field (chip, bonus, tile layers, obstacle, marks) and its token in level rows.
+
 #include <memory>
 #include <string>
 #include <vector>

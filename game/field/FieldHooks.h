@@ -1,4 +1,7 @@
 #pragma once
+// Field rules: the one door from the rules to effects, sound, display, statistics and purse; the level
+// scene and the progression install what stands behind it.
+
 #include <string>
 #include <vector>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Field rules: the gameplay parameters of "gameplay.desc" and the booster types they are chosen by.
+
 #include <string>
 #include <vector>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Field rules: a level, its ".lvl" file, goals, limits and stars, and the score of a chain.
+
 #include <string>
 #include <vector>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Field rules: the obstacle kinds of "obstacles.desc" and the obstacles that sit in cells.
+
 #include <memory>
 #include <string>
 #include <utility>

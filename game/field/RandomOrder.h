@@ -1,4 +1,6 @@
 #pragma once
+// Field rules: the shuffle that the rules draw from the game's one random generator.
+
 #include <vector>
 
 #include "game/field/FieldCell.h"

@@ -1,4 +1,6 @@
 #pragma once
+// Field rules: what play records of a level, for the progression's list of sessions.
+
 #include <string>
 #include <vector>
 

@@ -1,4 +1,7 @@
 #pragma once
+// Field rules: the game's sounds by number, and the pickers that choose among like cues with the rules'
+// random numbers.
+
 #include "game/RequiredAssets.h"
 
 // The game's sounds by number: each cue is an index into SoundFileNames.

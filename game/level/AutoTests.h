@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: the automatic test runs of "autotests.desc", their scenes and report files.
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: the sprites that draw the chips of the current level, per colour and bonus.
+
 #include <string>
 #include <vector>
 

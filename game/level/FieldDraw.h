@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: the field's drawing, the cell edges and corners and their quads.
+
 #include <vector>
 
 #include "engine/graphics/Graphics.h"

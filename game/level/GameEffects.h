@@ -1,4 +1,7 @@
 #pragma once
+// Level scene: the game's effects (lightnings, bonus flights, stars, texts) and the effect host that
+// stands behind the field's hooks.
+
 #include <string>
 #include <vector>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: the in-level scene around the field, its buttons, display and the hand-over at the end.
+
 #include <string>
 
 #include "engine/graphics/Geometry.h"

@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: what stands behind FieldHooks while a level is played.
+
 #include "game/level/GameEffects.h"
 
 // The field's hooks while the game scene is up: the effects, plus the anchors and bars of the

@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: the hook table through which the game scene reaches the progression and the dialogs.
+
 #include <string>
 #include <vector>
 

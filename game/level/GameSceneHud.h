@@ -1,8 +1,8 @@
 #pragma once
+// Level scene: what the heads-up display shows, apart from where it draws it.
+
 #include <string>
 #include <vector>
-
-// What the heads-up display shows, apart from where it draws it.
 
 // One item of the Collect goal: its icon control and how many are still to cut (0 or less: done).
 struct GoalItem {

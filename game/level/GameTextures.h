@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: the game's named textures, loaded per pack style.
+
 #include <string>
 #include <vector>
 

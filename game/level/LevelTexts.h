@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: the texts of the current level from the string table (tutorial panels, comics).
+
 #include <string>
 
 // Texts of the current level keyed by its file name: "level0101" + suffix + index.

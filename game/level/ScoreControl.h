@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: the rolling score counter of the heads-up display.
+
 #include <deque>
 #include <vector>
 

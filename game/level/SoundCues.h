@@ -1,4 +1,6 @@
 #pragma once
+// Level scene: the game's sounds played by cue number, through the sound manager.
+
 #include "game/field/SoundCue.h"
 
 // LoadSound then PlaySound of the cue's file; nothing for a number outside the table.

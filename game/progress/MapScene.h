@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: the map, a tower of level packs the player climbs, and its avatar, buttons and scrolling.
+
 #include <string>
 #include <vector>
 

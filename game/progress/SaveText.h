@@ -1,7 +1,8 @@
 #pragma once
+// Game progress: the checks that text read from a save file passes before it goes back into one.
+
 #include <string>
 
-// Checks for text read from a save file before it goes back into one.
 // [0-9A-Za-z_-]{1,64}: social ids and the offline id.
 bool IsPlainId(const std::string& id);
 // Letters, digits, "_", "-" and "." (1 to 128 characters): a file name without folders.

@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: the records of played levels, written when a level ends.
+
 #include <string>
 #include <vector>
 

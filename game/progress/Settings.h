@@ -1,4 +1,7 @@
 #pragma once
+// Game progress: the player's persistent state in "settings.txt" (money, energy, options, pack progress,
+// achievements waiting) and the money and level helpers around it.
+
 #include <cstdint>
 #include <memory>
 #include <string>

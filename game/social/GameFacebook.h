@@ -1,4 +1,6 @@
 #pragma once
+// Game social: the game's receiver of the social network's replies, and the request type names.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// Game social: the inbox's scrolling list of request rows and their buttons.
+
 #include <memory>
 #include <vector>
 

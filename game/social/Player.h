@@ -1,4 +1,7 @@
 #pragma once
+// Game social: the user and the friends of the social network, kept in "players.txt", with the request
+// timers and the parsing of the network's replies.
+
 #include <cstdint>
 #include <memory>
 #include <string>

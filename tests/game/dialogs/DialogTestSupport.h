@@ -1,4 +1,6 @@
 #pragma once
+// Dialog tests: the fixture with a null renderer, recording scenes and a fake world behind the dialog hooks.
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// Field tests: the field fixture, with recording hooks, a field that logs its states, and level texts.
+
 #include <gtest/gtest.h>
 
 #include <memory>

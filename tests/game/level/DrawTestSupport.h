@@ -1,4 +1,6 @@
 #pragma once
+// Level scene tests: the drawing fixture, draw calls as the null renderer records them.
+
 #include <memory>
 #include <string>
 #include <vector>

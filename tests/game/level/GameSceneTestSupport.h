@@ -1,4 +1,6 @@
 #pragma once
+// Level scene tests: the game scene fixture, with recording scenes and a log of its hooks.
+
 #include <gtest/gtest.h>
 
 #include <string>

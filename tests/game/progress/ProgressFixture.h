@@ -1,4 +1,6 @@
 #pragma once
+// Progress tests: every progression test starts from a first launch with a clock that moves when told.
+
 #include <cstdint>
 #include <string>
 

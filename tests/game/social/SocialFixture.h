@@ -1,4 +1,6 @@
 #pragma once
+// Social tests: every social test starts from empty folders, no players and a clock that moves when told.
+
 #include <cstdint>
 #include <string>
 
