@@ -10,7 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileSystem.h"
 #include "fuzz/GameFolders.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/LevelPackProgress.h"
 #include "game/progress/Scores.h"

@@ -12,7 +12,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringUtils.h"
 #include "fuzz/GameFolders.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/Settings.h"
 #include "game/progress/Statistics.h"
 #include "game/social/Player.h"

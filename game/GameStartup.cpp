@@ -4,31 +4,24 @@
 #include "engine/platform/Window.h"
 #include "engine/services/Store.h"
 #include "engine/ui/GUIControl.h"
-#include "engine/ui/GameHooks.h"
+#include "game/FrameHooks.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/MenuHooks.h"
-#include "game/match/AutoTests.h"
-#include "game/match/ChipSprites.h"
-#include "game/match/Field.h"
-#include "game/match/GameEffects.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameSceneFieldHooks.h"
-#include "game/match/GameTextures.h"
-#include "game/match/Obstacle.h"
+#include "game/field/Field.h"
+#include "game/level/AutoTests.h"
+#include "game/level/ChipSprites.h"
+#include "game/level/GameEffects.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameSceneFieldHooks.h"
+#include "game/level/GameTextures.h"
 #include "game/progress/Analytics.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
 #include "game/progress/ProgressHooks.h"
-#include "game/progress/TitleScreen.h"
 #include "game/social/SocialHooks.h"
 
 namespace {
-
-void DeleteCurrentField() {
-    delete CurrentField;
-    CurrentField = nullptr;
-}
 
 void UseCustomCursor(bool on) {
     if (MainWindow) MainWindow->UseCustomCursor(on);
@@ -40,20 +33,6 @@ void SetWindowTitle(const std::u16string& title) {
 
 Texture* FirstBackground() {
     return GameTextures::Backgrounds.empty() ? nullptr : GameTextures::Backgrounds.front();
-}
-
-// The engine reaches the game only through these; later parts of the game add theirs here.
-// StartGame runs loading step 0 and makes the title screen current; its update runs the rest.
-void SetGameHooks() {
-    GameHooks& hooks = GameHookTable;
-    hooks.runFirstLoadStep = LoadStep;
-    hooks.titleScreen = &TitleScreenInstance;
-    // The effect host's frame step and its drawing layers.
-    InstallGameEffectFrameHooks();
-    hooks.deleteField = DeleteCurrentField;
-    hooks.destroyObstacleDescs = DestroyObstacleDescs;
-    // Every scene's release frees the first background along with its layout's own textures.
-    SetLayoutBackgroundSource(FirstBackground);
 }
 
 void SetLoadingHooks() {
@@ -83,7 +62,13 @@ void SetLoadingHooks() {
 }  // namespace
 
 void InstallGameHooks() {
-    SetGameHooks();
+    // What one frame runs of the game, top to bottom; the tables below are what the scenes and the
+    // loading steps read when those hooks reach them.
+    InstallFrameHooks();
+    // Every scene's release frees the first background along with its layout's own textures.
+    SetLayoutBackgroundSource(FirstBackground);
+    // The field's hooks: plain effect hooks first, then the game scene's over them.
+    InstallGameEffectFieldHooks();
     InstallGameSceneFieldHooks();
     SetLoadingHooks();
     // A tracked store purchase reaches every analytics sink as text event 6.

@@ -18,7 +18,7 @@ fuzz_runs_of() {
         return
     fi
     case $1 in
-        game_match) echo 40000 ;;
+        game_field) echo 40000 ;;
         game_progress | game_social) echo 100000 ;;
         *) echo 200000 ;;
     esac

@@ -1,4 +1,6 @@
 #pragma once
+// Engine audio: the SDL audio device our mixer plays through; the only SDL user outside engine/platform.
+
 #include <cstdint>
 
 // The default audio output device: 16-bit stereo, pulled by the device's own thread.

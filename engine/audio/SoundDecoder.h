@@ -1,4 +1,6 @@
 #pragma once
+// Engine audio: Ogg Vorbis and WAV decoding and the resampler that feeds the mixer.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,6 @@
 #pragma once
+// Engine audio: the sound host interface, with the mixer and the null host behind it.
+
 #include <cstddef>
 #include <cstdint>
 

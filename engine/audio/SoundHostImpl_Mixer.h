@@ -1,4 +1,6 @@
 #pragma once
+// Engine audio: our own mixer, the sound host of a windowed run.
+
 #include <map>
 #include <memory>
 #include <mutex>

@@ -1,4 +1,6 @@
 #pragma once
+// Engine audio: the silent sound host of tests, levelsim and playbot.
+
 #include "engine/audio/SoundHostImpl.h"
 
 // A host without output for headless runs: nothing loads and nothing plays.

@@ -1,11 +1,11 @@
 #pragma once
+// Engine audio: sounds and music by data file name, over the one sound host. Every call comes from the
+// game's thread; without a host every operation does nothing and returns -1 or false.
+
 #include <memory>
 #include <string>
 
 #include "engine/audio/SoundHostImpl.h"
-
-// Sounds and music by data file name, over the one sound host. Every call comes from the game's
-// thread; without a host every operation does nothing and returns -1 or false.
 
 extern bool SoundEnabled;  // written by the settings code
 extern bool MusicEnabled;  // through SetMusicEnabled

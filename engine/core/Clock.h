@@ -1,4 +1,6 @@
 #pragma once
+// Engine core: where time comes from. Every clock of the game reads this one source, so tests can set it.
+
 #include <cstdint>
 
 // The one wall clock behind UnixTime and the frame clock, replaceable by tests.

@@ -1,4 +1,7 @@
 #pragma once
+// Engine core: the reader of the desc text format, which every data file, layout, level and save is
+// written in.
+
 #include <cstdint>
 #include <string>
 #include <utility>

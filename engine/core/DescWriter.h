@@ -1,4 +1,6 @@
 #pragma once
+// Engine core: the writer side of the desc format, for saves and the tools; narrow and UTF-16 text.
+
 #include <cstdint>
 #include <sstream>
 #include <string>

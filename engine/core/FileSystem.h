@@ -1,13 +1,13 @@
 #pragma once
+// Engine core: the file registry. The data folder (read-only content) and the save folder (the player's
+// files) are scanned into two trees and one flat list, so any file is found by its bare name,
+// case-insensitively, localized variant first. Save files are written whole and atomically.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-// The file registry: the data folder (read-only content) and the save folder (the player's
-// files) scanned into two trees and one flat list, so any file is found by its bare name,
-// case-insensitively, localized variant first. Save files are written whole and atomically.
 
 // Set by start-up (or a test, or a tool) before FileSystem::Init.
 extern std::string DataFolder;

@@ -1,4 +1,6 @@
 #pragma once
+// Engine core: wall-clock time in whole seconds, and the saved timers (cooldowns, refills) built on it.
+
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Engine core: the game's one random generator, the same numbers on every machine and in every tool.
+
 #include <cstdint>
 
 // The game's one random generator: a 15-bit linear congruential generator, so that

@@ -1,9 +1,9 @@
 #pragma once
+// Engine core: the string table, every text shown to the player by narrow key, read from UTF-16 files.
+
 #include <string>
 #include <utility>
 #include <vector>
-
-// Every text shown to the player, by narrow key, from UTF-16 string-table files.
 
 using StringTableEntry = std::pair<std::string, std::u16string>;
 

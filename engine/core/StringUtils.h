@@ -1,4 +1,7 @@
 #pragma once
+// Engine core: text helpers for everyone above it, with ASCII rules for case and white space, never the
+// locale.
+
 #include <cstdint>
 #include <string>
 #include <vector>

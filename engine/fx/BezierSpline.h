@@ -1,4 +1,6 @@
 #pragma once
+// Engine effects: the eased curved paths that flying effects follow.
+
 #include <vector>
 
 #include "engine/graphics/Geometry.h"

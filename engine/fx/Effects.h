@@ -1,4 +1,7 @@
 #pragma once
+// Engine effects: the effect kinds the game starts (flights along paths, particle bursts, sprites,
+// flying texts, straight moves), each drawn in one of four layers.
+
 #include <string>
 #include <vector>
 

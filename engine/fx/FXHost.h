@@ -1,4 +1,6 @@
 #pragma once
+// Engine effects: the effect host that owns, updates and draws every live effect and the particles.
+
 #include <memory>
 #include <string>
 #include <vector>

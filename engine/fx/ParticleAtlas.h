@@ -1,4 +1,6 @@
 #pragma once
+// Engine effects: the particle engine's image atlases and quad batches, drawn over the Renderer.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

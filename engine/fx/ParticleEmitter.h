@@ -1,4 +1,6 @@
 #pragma once
+// Engine effects: one particle emitter of the effect file and its live particles.
+
 #include <cstdint>
 #include <string>
 #include <vector>

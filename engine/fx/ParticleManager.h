@@ -1,4 +1,6 @@
 #pragma once
+// Engine effects: our particle engine, the emitters of one effect file and their drawing.
+
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: bitmap fonts (BMFont text files) and the text layout and drawing over them.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,6 +1,17 @@
 #include "engine/graphics/Geometry.h"
 
+#include <algorithm>
+
 const ColorF WhiteColor(1.0f, 1.0f, 1.0f, 1.0f);
+
+bool Inside(const RectF& rect, PointF point) {
+    return point.x >= std::min(rect.x1, rect.x2) && point.x <= std::max(rect.x1, rect.x2) &&
+           point.y >= std::min(rect.y1, rect.y2) && point.y <= std::max(rect.y1, rect.y2);
+}
+
+RectF Shifted(const RectF& rect, PointF by) {
+    return RectF(rect.x1 + by.x, rect.y1 + by.y, rect.x2 + by.x, rect.y2 + by.y);
+}
 
 const Matrix4 IdentityMatrix = [] {
     Matrix4 identity;

@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: points, rectangles, colours and matrices, the plain values every drawing call takes.
+
 #include <cmath>
 
 // Degrees at every drawing interface, turned into radians just before the trigonometry.
@@ -26,6 +28,14 @@ struct RectF {
     PointF GetCenter() const { return PointF((x1 + x2) * 0.5f, (y1 + y2) * 0.5f); }
     PointF LeftMiddle() const { return PointF(x1, (y1 + y2) * 0.5f); }
 };
+
+// The point on the rectangle or its edges, whichever corner comes first.
+bool Inside(const RectF& rect, PointF point);
+inline bool Inside(const RectF& rect, float x, float y) {
+    return Inside(rect, PointF(x, y));
+}
+// The same rectangle moved by the offset.
+RectF Shifted(const RectF& rect, PointF by);
 
 struct ColorF {
     float r = 0.0f;

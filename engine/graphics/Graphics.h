@@ -1,4 +1,7 @@
 #pragma once
+// Engine graphics: the 2D drawing layer in screen pixels (origin top left, y down, depth 2.0), over
+// ActiveRenderer. Scenes, controls and effects draw through it.
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -7,8 +10,6 @@
 #include "engine/graphics/Renderer.h"
 
 class Texture;
-
-// The 2D drawing layer: screen pixels, origin top left, y down, depth 2.0, over ActiveRenderer.
 
 struct TileQuad {
     RectF rect;

@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: image files to pixels (PNG, JPEG, WebP, PVR); hostile input gives null, never a crash.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

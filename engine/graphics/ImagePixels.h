@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: what the image decoders share, the size checks, pixel buffers and file signatures.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

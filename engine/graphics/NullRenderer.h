@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: the renderer that draws nothing and records every call, for tests and headless runs.
+
 #include <cstdint>
 #include <map>
 #include <string>

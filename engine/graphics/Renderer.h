@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: the renderer interface, the only way to GL; OpenGL and null back ends stand behind it.
+
 #include <cstdint>
 #include <memory>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: the OpenGL 1.x back end; the only file pair of the tree that calls GL.
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>

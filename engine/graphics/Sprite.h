@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: named frame animations from the "<Sprite>" records of the data, one texture grid each.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: one image by file name, stand-alone or a member of an atlas.
+
 #include <cstdint>
 #include <string>
 #include <vector>

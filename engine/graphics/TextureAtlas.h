@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: atlas images that hold many member images, as `datatool pack` built them.
+
 #include <string>
 #include <vector>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Engine graphics: every texture and atlas of the data folder by name, loaded when first needed.
+
 #include <string>
 #include <vector>
 

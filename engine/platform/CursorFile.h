@@ -1,4 +1,6 @@
 #pragma once
+// Engine platform: the reader of the Windows cursor file that becomes the game's SDL colour cursor.
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,6 @@
 #pragma once
+// Engine platform: SDL events in, the window procedure's own messages out.
+
 #include <vector>
 
 #include "engine/platform/Message.h"

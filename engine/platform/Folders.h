@@ -1,4 +1,6 @@
 #pragma once
+// Engine platform: where the data and save folders are on this machine.
+
 #include <string>
 
 // The current directory plus "/data".

@@ -1,4 +1,7 @@
 #pragma once
+// Engine platform: one frame of the game, logic then drawing, and the frame clock every animation reads.
+// Calls into the game go through the GameHooks table.
+
 #include <cstdint>
 
 // Milliseconds since the previous frame, 1 to 66; every animation, effect and timer reads it.

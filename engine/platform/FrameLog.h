@@ -1,4 +1,6 @@
 #pragma once
+// Engine platform: the frame-time log that the benchmarks read (CORBALUNE_LOG_FRAMES).
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// Engine platform: frame pacing for the message loop, so a quiet scene does not burn a core.
+
 #include <cstdint>
 
 // Decides when the next frame is due, so that a casual scene never spends more than a fraction

@@ -1,4 +1,6 @@
 #pragma once
+// Engine platform: the queue through which service threads hand work to the game's thread.
+
 #include <cstddef>
 #include <mutex>
 

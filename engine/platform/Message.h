@@ -1,4 +1,6 @@
 #pragma once
+// Engine platform: the small message type the window procedure works on, free of SDL so tests can feed it.
+
 #include <cstdint>
 
 // What the window procedure reacts to. The SDL event pump makes these; tests feed them directly.

@@ -1,4 +1,5 @@
 #pragma once
+// Engine platform: the message loop, its event pump and its frame pacing.
 
 class Window;
 

@@ -1,9 +1,8 @@
 #pragma once
+// Engine platform: what the windowing system itself says about a window, where SDL's own record can be
+// wrong (SDL takes a fullscreen request as granted, whether or not a window manager carried it out).
 
 struct SDL_Window;
-
-// What the windowing system itself says about a window, where SDL's own record can be wrong:
-// SDL takes a fullscreen request as granted, whether or not a window manager carried it out.
 
 // The size of the drawing surface as it is on the screen; false when it cannot be read.
 bool MeasureDrawableSize(SDL_Window* window, int& width, int& height);

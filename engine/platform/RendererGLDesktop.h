@@ -1,4 +1,6 @@
 #pragma once
+// Engine platform: the OpenGL renderer on the SDL game window; it owns the GL context.
+
 #include <memory>
 
 #include "engine/graphics/RendererOpenGL.h"

@@ -1,4 +1,6 @@
 #pragma once
+// Engine platform: the game window over SDL (or a headless stand-in), its size, fullscreen and cursor.
+
 #include <cstdint>
 #include <string>
 

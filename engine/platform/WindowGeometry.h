@@ -1,8 +1,9 @@
 #pragma once
+// Engine platform: the window's size rules (windowed size, display mode, cursor size), apart from SDL so
+// that tests can check them.
+
 #include <cstddef>
 #include <vector>
-
-// The window's size rules, apart from SDL so that tests can check them.
 
 struct WindowedRect {
     int left = 0;

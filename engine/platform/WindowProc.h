@@ -1,4 +1,6 @@
 #pragma once
+// Engine platform: the window procedure, which turns messages into scene calls and window changes.
+
 #include "engine/graphics/Geometry.h"
 #include "engine/platform/Message.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+// Engine services: the advertising host and its providers (none on the desktop).
+
 #include <vector>
 
 class AdProvider;

@@ -1,4 +1,5 @@
 #pragma once
+// Engine services: the interface of one advertising network.
 
 // One advertising network. The ad host owns its providers; none is registered on the desktop.
 class AdProvider {

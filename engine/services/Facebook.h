@@ -1,4 +1,6 @@
 #pragma once
+// Engine services: the callback objects of the social network and notifications, which the game fills.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// Engine services: the interface of local notifications (none on the desktop).
+
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Engine services: the provider slots every network-bound call checks; all null on the desktop.
 
 class SocialService;
 class NotificationService;

@@ -1,4 +1,6 @@
 #pragma once
+// Engine services: the interface of the social network (none on the desktop).
+
 #include <string>
 
 class Facebook;

@@ -1,4 +1,6 @@
 #pragma once
+// Engine services: the store catalogue over the in-app store service.
+
 #include <map>
 #include <string>
 #include <vector>

@@ -1,4 +1,6 @@
 #pragma once
+// Engine services: the interface of the in-app store (none on the desktop).
+
 #include <string>
 #include <vector>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Engine services: the warning box and network check every network-bound action goes through.
+
 #include <string>
 
 // The warning boxes of the services (no network, no video). The platform layer installs the

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/TileSize.h"
 #include "engine/fx/FXHost.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"

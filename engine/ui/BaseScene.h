@@ -1,4 +1,6 @@
 #pragma once
+// Engine UI: the scene base every screen of the game derives from, with layouts, pop-ups and switching.
+
 #include <string>
 
 #include "engine/ui/GUIControl.h"

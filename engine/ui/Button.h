@@ -1,4 +1,6 @@
 #pragma once
+// Engine UI: push buttons (plain, two-state and with a text) that scenes build from their layouts.
+
 #include <string>
 
 #include "engine/graphics/Geometry.h"

@@ -1,4 +1,6 @@
 #pragma once
+// Engine UI: drag-and-fling scrolling, for the map and the scrolling lists of the game.
+
 #include "engine/graphics/Geometry.h"
 
 // Drag scrolling with a fling that decays by a fixed amount per frame once the pointer lets go.

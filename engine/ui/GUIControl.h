@@ -1,4 +1,6 @@
 #pragma once
+// Engine UI: a named rectangle of a scene's layout file, the piece scenes place and draw by name.
+
 #include <string>
 #include <vector>
 

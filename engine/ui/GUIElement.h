@@ -1,4 +1,5 @@
 #pragma once
+// Engine UI: the base of the live screen elements (buttons, lists) that take the pointer.
 
 // Base of every interactive or animated screen element; the live list owns them.
 class GUIElement {

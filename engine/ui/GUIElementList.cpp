@@ -40,10 +40,6 @@ void Remove(GUIElement* element) {
     if (element) removalQueue.push_back(element);
 }
 
-void ClearRemovalQueue() {
-    removalQueue.clear();
-}
-
 void Update() {
     // Index loop: an element's update may add new elements.
     for (size_t i = 0; i < liveElements.size(); ++i) {

@@ -1,4 +1,6 @@
 #pragma once
+// Engine UI: the one list of live screen elements, their input, drawing and removal.
+
 #include <vector>
 
 class GUIElement;
@@ -11,7 +13,6 @@ namespace GUIElementList {
 void Add(GUIElement* element);
 // Queues the element; it is destroyed at the next Update.
 void Remove(GUIElement* element);
-void ClearRemovalQueue();
 void Update();
 // Visible elements from the last added to the first; the first that takes the event is returned.
 GUIElement* MouseDown(float x, float y);
@@ -20,6 +21,7 @@ GUIElement* MouseUp(float x, float y);
 // Every element forgets the press it holds, as if it never began.
 void CancelPresses();
 void RemoveUncovered();
+// Every element destroyed at once, the removal queue emptied with them.
 void DeleteAll();
 void Destroy();
 // The two drawing layers of a frame: elements of covered scenes first, the others above the effects.

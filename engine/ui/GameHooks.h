@@ -1,4 +1,5 @@
 #pragma once
+// Engine UI: the engine's hook table, the only way the engine calls up into the game.
 
 class BaseScene;
 
@@ -47,3 +48,8 @@ struct GameHooks {
 };
 
 extern GameHooks GameHookTable;
+
+// The level globals read through the table, the one way every layer may take: the pack index and
+// the 1-based level number of the level being played, -1 and 0 while the game installed none.
+int PlayedPackIndex();
+int PlayedLevelNumber();

@@ -14,11 +14,6 @@ namespace {
 AchievementClaimTemplate ClaimTemplate;
 bool AutoClaimMode = true;
 
-bool Inside(const RectF& rect, float x, float y) {
-    return x >= std::min(rect.x1, rect.x2) && x <= std::max(rect.x1, rect.x2) &&
-           y >= std::min(rect.y1, rect.y2) && y <= std::max(rect.y1, rect.y2);
-}
-
 std::u16string Digits(int value) {
     std::string text = std::to_string(value);
     return std::u16string(text.begin(), text.end());

@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the scrolling achievement list of the achievement scene, its rows and claim buttons.
+
 #include <memory>
 #include <string>
 #include <vector>

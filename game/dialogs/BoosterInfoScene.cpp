@@ -12,24 +12,16 @@
 #include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/Field.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameTextures.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/InGameAction.h"
-#include "game/match/Level.h"
+#include "game/field/Field.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/InGameAction.h"
+#include "game/field/Level.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameTextures.h"
 
 BoosterInfoScene BoosterInfoSceneInstance;
 
 namespace {
-
-bool Inside(const RectF& rect, float x, float y) {
-    return x >= rect.x1 && x <= rect.x2 && y >= rect.y1 && y <= rect.y2;
-}
-
-RectF Moved(const RectF& rect, PointF offset) {
-    return RectF(rect.x1 + offset.x, rect.y1 + offset.y, rect.x2 + offset.x, rect.y2 + offset.y);
-}
 
 // Boosters that act at the level start (and the one from friends) need no card in the level.
 bool ShownInLevel(int booster) {
@@ -209,7 +201,7 @@ void GetBoosterTexts(int id, bool isBooster, std::u16string& name, std::u16strin
 
 void DrawBoosterInfoCardAt(PointF offset, int id, bool isBooster) {
     BaseScene& scene = BoosterInfoSceneInstance;
-    RectF card = Moved(ControlRect(scene, "rect_mount_desc"), offset);
+    RectF card = Shifted(ControlRect(scene, "rect_mount_desc"), offset);
     RectF clip = ControlRect(scene, "rect_clip");
     float cx = card.GetCenter().x;
     bool across = cx >= clip.x1 && cx <= clip.x2;
@@ -217,22 +209,22 @@ void DrawBoosterInfoCardAt(PointF offset, int id, bool isBooster) {
     bool bottomIn = card.y2 >= clip.y1 && card.y2 <= clip.y2;
     if (!across || !(topIn || bottomIn)) return;
     if (GUIControl* mount = scene.FindControl("mount_desc"))
-        DrawTextureOn(mount->GetTexture(), Moved(mount->GetRect(), offset));
+        DrawTextureOn(mount->GetTexture(), Shifted(mount->GetRect(), offset));
     std::u16string name, description;
     GetBoosterTexts(id, isBooster, name, description);
     UseDialogFont(0);
-    RectF nameRect = Moved(ControlRect(scene, "rect_desc_header"), offset);
-    RectF descRect = Moved(ControlRect(scene, "rect_desc_desc"), offset);
+    RectF nameRect = Shifted(ControlRect(scene, "rect_desc_header"), offset);
+    RectF descRect = Shifted(ControlRect(scene, "rect_desc_desc"), offset);
     float scale = 0.8f * HeightScale(nameRect);
     DrawTextLeft(name, nameRect.x1, nameRect.GetCenter().y, scale);
     DrawTextLeft(description, descRect.x1, descRect.GetCenter().y, 0.9f * scale);
     if (isBooster) {
-        DrawControlTextureOn(scene, "booster_mount", Moved(ControlRect(scene, "booster_mount"), offset));
+        DrawControlTextureOn(scene, "booster_mount", Shifted(ControlRect(scene, "booster_mount"), offset));
         DrawTextureByNameOn("booster" + std::to_string(id) + ".png",
-                            Moved(ControlRect(scene, "rect_booster"), offset));
+                            Shifted(ControlRect(scene, "rect_booster"), offset));
     } else {
-        DrawControlTextureOn(scene, "ingame_mount", Moved(ControlRect(scene, "ingame_mount"), offset));
-        DrawTextureOn(ActionIcon(id), Moved(ControlRect(scene, "rect_ingame"), offset));
+        DrawControlTextureOn(scene, "ingame_mount", Shifted(ControlRect(scene, "ingame_mount"), offset));
+        DrawTextureOn(ActionIcon(id), Shifted(ControlRect(scene, "rect_ingame"), offset));
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the cards that explain boosters and in-game actions, a pop-up with a drag-scrolled list.
+
 #include <string>
 #include <vector>
 

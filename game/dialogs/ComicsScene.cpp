@@ -5,17 +5,18 @@
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringTable.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/platform/Frame.h"
+#include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/LevelEndScene.h"
-#include "game/match/GameScene.h"
-#include "game/match/LevelTexts.h"
+#include "game/level/GameScene.h"
+#include "game/level/LevelTexts.h"
 #include "game/progress/LevelPack.h"
 
 std::vector<ComicsSequence> ComicsSequences;
@@ -114,7 +115,7 @@ Texture* ComicsScene::PageAt(int index) const {
 
 void ComicsScene::Resume() {
     PopupResume(*this);
-    LevelKey = LevelPackPath(CurrentPackIndex, CurrentLevelNumber);
+    LevelKey = LevelPackPath(PlayedPackIndex(), PlayedLevelNumber());
     PageIndex = 0;
     TapDelay = PageTapDelayMs;
     if (!HasPage(0)) OnBack();

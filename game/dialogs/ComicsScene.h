@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the comics shown before or after a level, and the "comics.desc" records that choose them.
+
 #include <string>
 #include <vector>
 

@@ -10,24 +10,17 @@
 #include "game/RequiredAssets.h"
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/DialogScene.h"
-#include "game/match/Field.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "game/field/Field.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/level/GameScene.h"
+#include "game/level/SoundCues.h"
 
 ContinueGameScene ContinueGameSceneInstance;
 
 namespace {
 
 enum : int { EventGaveUpMoves = 16, EventGaveUpTime = 17 };
-
-int GlobalLevel() {
-    const GameHooks& engine = GameHookTable;
-    int pack = engine.currentPackIndex ? *engine.currentPackIndex : -1;
-    int level = engine.currentLevelNumber ? *engine.currentLevelNumber : 0;
-    return DialogHookTable.globalLevelNumber ? DialogHookTable.globalLevelNumber(pack, level - 1) : 0;
-}
 
 // The first "%i" of the text becomes the number.
 std::u16string WithNumber(std::u16string text, int value) {
@@ -38,7 +31,7 @@ std::u16string WithNumber(std::u16string text, int value) {
 
 void TrackGivingUp() {
     const DialogHooks& hooks = DialogHookTable;
-    int level = GlobalLevel();
+    int level = PlayedGlobalLevel();
     int progress = static_cast<int>(LevelInstance.GoalProgress() * 100.0f);
     int used = static_cast<int>(LevelInstance.UsedFraction() * 100.0f);
     if (hooks.analyticsListEvent)

@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the offer of more moves or seconds when a level runs out.
+
 #include "engine/ui/BaseScene.h"
 
 class Button;

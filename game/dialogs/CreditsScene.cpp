@@ -5,16 +5,16 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/platform/Frame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "game/dialogs/DialogScene.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 
 CreditsScene CreditsSceneInstance;
 
@@ -141,7 +141,6 @@ void CreditsScene::Resume() {
 }
 
 void CreditsScene::Suspend() {
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = nullptr;
     control = nullptr;

@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the credits pop-up and its scrolling list read from "credits.txt".
+
 #include <string>
 #include <vector>
 

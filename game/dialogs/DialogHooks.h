@@ -1,4 +1,7 @@
 #pragma once
+// Game dialogs: the hook table that hands the dialogs what they need from the other game folders;
+// filled at start-up, faked by tests.
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,9 +38,6 @@ struct DialogHooks {
     BaseScene* messagesScene = nullptr;
     BaseScene* creditsScene = nullptr;
     BaseScene* rateScene = nullptr;
-    // The glow controls live in the automatic-test scene while automatic tests run.
-    BaseScene* autoTestScene = nullptr;
-    bool* autoTestEnabled = nullptr;
 
     // The purse by ResourceKind (0 coins, 1 gold, 2 energy, 3 boosters from friends).
     int (*getMoney)(int kind) = nullptr;

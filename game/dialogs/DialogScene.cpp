@@ -15,8 +15,8 @@
 #include "game/dialogs/NotEnoughMoneyScene.h"
 #include "game/dialogs/PauseGameScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameTextures.h"
 
 void PopupResume(BaseScene& scene) {
     scene.Relayout();
@@ -100,23 +100,9 @@ void DrawResourcesPanel(BaseScene& scene, const int* pending) {
     if (FontsLoaded) font->Flush(false);
 }
 
-namespace {
-
-PointF GlowCentre(const char* name) {
+int PlayedGlobalLevel() {
     const DialogHooks& hooks = DialogHookTable;
-    BaseScene* scene = &GameSceneInstance;
-    if (hooks.autoTestEnabled && *hooks.autoTestEnabled && hooks.autoTestScene) scene = hooks.autoTestScene;
-    return ControlCentre(*scene, name);
-}
-
-}  // namespace
-
-PointF GetBombGlowCentre() {
-    return GlowCentre("bp_bomb_glow1");
-}
-
-PointF GetWildcardGlowCentre() {
-    return GlowCentre("bp_glow1");
+    return hooks.globalLevelNumber ? hooks.globalLevelNumber(PlayedPackIndex(), PlayedLevelNumber() - 1) : 0;
 }
 
 PointF ControlCentre(BaseScene& scene, const char* name) {
@@ -194,6 +180,13 @@ void DrawScreenTexture(const std::string& textureName, bool cropSquare) {
     DrawFullScreen();
 }
 
+void MoveOnto(BaseScene& scene, Button* button, const std::string& name) {
+    GUIControl* control = scene.FindControl(name);
+    if (!button || !control) return;
+    button->centre = control->GetRect().GetCenter();
+    button->size = control->GetSize();
+}
+
 Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, const char* highlightedName,
                           bool first) {
     GUIControl* control = scene.FindControl(name);
@@ -201,10 +194,7 @@ Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, co
     if (!first) {
         // After a change of screen size the button takes its control's new size too, or it keeps the
         // old screen's size and overlaps its neighbours on a smaller screen.
-        if (button) {
-            button->centre = control->GetRect().GetCenter();
-            button->size = control->GetSize();
-        }
+        MoveOnto(scene, button, name);
         return button;
     }
     GUIControl* highlighted = scene.FindControl(highlightedName);

@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: what every dialog scene shares, the pop-up steps, layout, drawing and text helpers.
+
 #include <string>
 
 #include "engine/graphics/Geometry.h"
@@ -23,6 +25,8 @@ void InGamePopupRelease(BaseScene& scene, bool toParent);
 // A social button after its network check passed: the social service's Login (when one exists)
 // and the analytics text event 32.
 void LogInToSocialNetwork();
+// The global number of the level being played, through the hooks; 0 without them.
+int PlayedGlobalLevel();
 // LoadLayout, then the controls centred on the anchor control's centre; the resource bar is kept
 // apart on a portrait screen when barShift is set.
 void CenteredLayout(BaseScene& scene, bool noBind, const char* anchorName, bool barShift);
@@ -31,9 +35,6 @@ void CenteredLayout(BaseScene& scene, bool noBind, const char* anchorName, bool 
 void LayoutAllDialogs();
 // The gold panel of the scene's resource bar; pending is null or five amounts about to be spent.
 void DrawResourcesPanel(BaseScene& scene, const int* pending);
-// Where the bonus effects fly to: the game scene's glow controls.
-PointF GetBombGlowCentre();
-PointF GetWildcardGlowCentre();
 
 // Drawing helpers of the dialog screens (font 0, white unless set otherwise).
 // The control's centre; (0, 0) when the layout lacks it.
@@ -55,6 +56,8 @@ std::u16string NumberText(int value);
 void DrawFirstBackground();
 // A named texture over the whole screen: stretched ("tilelocked.png") or cropped square (backgrounds).
 void DrawScreenTexture(const std::string& textureName, bool cropSquare);
+// The button moved onto the control's rectangle (centre and size); nothing without either.
+void MoveOnto(BaseScene& scene, Button* button, const std::string& name);
 // Button::Create on the named control with the highlighted control's texture the first time;
 // later the existing button is moved to the control's centre. Null without the control.
 Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, const char* highlightedName,

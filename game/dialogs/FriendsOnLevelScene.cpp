@@ -8,7 +8,7 @@
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::string FriendsOnLevelScene::CurrentLevelPath() const {
     const GameHooks& engine = GameHookTable;
     if (!DialogHookTable.levelPath || !engine.currentPackIndex || !engine.currentLevelNumber)
         return std::string();
-    return DialogHookTable.levelPath(*engine.currentPackIndex, *engine.currentLevelNumber);
+    return DialogHookTable.levelPath(PlayedPackIndex(), PlayedLevelNumber());
 }
 
 void FriendsOnLevelScene::Update() {
@@ -211,6 +211,6 @@ void FriendsOnLevelScene::LoadLayout(bool noBind) {
     if (dx == 0.0f && dy == 0.0f) return;
     for (GUIControl& c : controls) {
         if (isStrip(c) || isBar(c)) continue;
-        c.rect = RectF(c.rect.x1 + dx, c.rect.y1 + dy, c.rect.x2 + dx, c.rect.y2 + dy);
+        c.rect = Shifted(c.rect, PointF(dx, dy));
     }
 }

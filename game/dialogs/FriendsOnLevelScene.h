@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the base of the scenes before and after a level, with the friends' strip.
+
 #include <string>
 #include <utility>
 #include <vector>

@@ -11,28 +11,13 @@
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/Field.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "game/field/Field.h"
+#include "game/field/Level.h"
+#include "game/level/SoundCues.h"
 
 LevelEndScene LevelEndSceneInstance;
 
 namespace {
-
-int& PackRef() {
-    static int none = -1;
-    return GameHookTable.currentPackIndex ? *GameHookTable.currentPackIndex : none;
-}
-
-int& LevelRef() {
-    static int none = 0;
-    return GameHookTable.currentLevelNumber ? *GameHookTable.currentLevelNumber : none;
-}
-
-int GlobalLevel() {
-    const DialogHooks& hooks = DialogHookTable;
-    return hooks.globalLevelNumber ? hooks.globalLevelNumber(PackRef(), LevelRef() - 1) : 0;
-}
 
 void ShowInterstitial() {
     if (DialogHookTable.showInterstitial) DialogHookTable.showInterstitial();
@@ -76,7 +61,6 @@ void LevelEndScene::Resume() {
 void LevelEndScene::Suspend() {
     FreeFriendRows();
     ReleaseResourceButtons();
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = replayButton = nextButton = nullptr;
     socialButton = nullptr;
@@ -143,22 +127,22 @@ void LevelEndScene::CreateControls() {
 
 void LevelEndScene::NextLevel() {
     const DialogHooks& hooks = DialogHookTable;
-    int oldPack = PackRef();
-    int oldLevel = LevelRef() - 1;
+    int oldPack = PlayedPackIndex();
+    int oldLevel = PlayedLevelNumber() - 1;
     int packs = hooks.packCount ? hooks.packCount() : 0;
     if (!AdvanceLevel() && GameHookTable.nextPackIndex) {
         int& next = *GameHookTable.nextPackIndex;
         if (next >= 0 && next < packs) {
-            PackRef() = next;
-            LevelRef() = 1;
+            if (GameHookTable.currentPackIndex) *GameHookTable.currentPackIndex = next;
+            if (GameHookTable.currentLevelNumber) *GameHookTable.currentLevelNumber = 1;
             next = -1;
         }
     }
     int lastPack = -1;
     int lastLevel = -1;
     if (hooks.getLastOpenLevelIndices) hooks.getLastOpenLevelIndices(lastPack, lastLevel);
-    if (PackRef() == lastPack && LevelRef() - 1 == lastLevel && hooks.requestAvatarMove)
-        hooks.requestAvatarMove(oldPack, oldLevel, PackRef(), LevelRef() - 1);
+    if (PlayedPackIndex() == lastPack && PlayedLevelNumber() - 1 == lastLevel && hooks.requestAvatarMove)
+        hooks.requestAvatarMove(oldPack, oldLevel, PlayedPackIndex(), PlayedLevelNumber() - 1);
     if (oldPack == packs - 1 && oldLevel == 5 && hooks.setStartLevelAfterMove)
         hooks.setStartLevelAfterMove(false);
     if (BaseScene* map = DialogMapScene()) map->SwitchTo();
@@ -190,7 +174,7 @@ void LevelEndScene::DrawOverlay() {
     DrawFirstBackground();
     DrawControl(*this, "common_mount");
     UseDialogFont(0);
-    std::u16string header = Localize("level") + u" " + NumberText(GlobalLevel()) + u"\n" +
+    std::u16string header = Localize("level") + u" " + NumberText(PlayedGlobalLevel()) + u"\n" +
                             Localize(won ? "levelcomplete" : "levelfailed");
     RectF headerRect = ControlRect(*this, "rect_header");
     float widthScale = GetTextScaleToFitWidth(headerRect.GetWidth(), header);
@@ -209,7 +193,8 @@ void LevelEndScene::DrawOverlay() {
     DrawTextCentred(NumberText(LevelInstance.Score), ControlRect(*this, "rect_score"), scale);
     DrawTextCentred(Localize("rewards"), ControlRect(*this, "rect_reward_header"), scale);
     const DialogHooks& hooks = DialogHookTable;
-    int reward = hooks.getMoneyReward ? hooks.getMoneyReward(PackRef(), LevelRef() - 1, stars) : 1;
+    int reward =
+        hooks.getMoneyReward ? hooks.getMoneyReward(PlayedPackIndex(), PlayedLevelNumber() - 1, stars) : 1;
     std::u16string amount = NumberText(reward);
     float w = 0.0f;
     float h = 0.0f;

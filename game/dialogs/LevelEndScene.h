@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the result screen after a level.
+
 #include "game/dialogs/FriendsOnLevelScene.h"
 
 class Button;

@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the pop-up shown when the player cannot pay.
+
 #include "engine/ui/BaseScene.h"
 
 class Button;

@@ -10,7 +10,7 @@
 #include "game/dialogs/DialogHooks.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/Level.h"
+#include "game/field/Level.h"
 
 PauseGameScene PauseGameSceneInstance;
 
@@ -52,10 +52,7 @@ void SaveSettings() {
 }  // namespace
 
 void LevelLeaveValues(int values[3]) {
-    const GameHooks& engine = GameHookTable;
-    int pack = engine.currentPackIndex ? *engine.currentPackIndex : -1;
-    int level = engine.currentLevelNumber ? *engine.currentLevelNumber : 0;
-    values[0] = DialogHookTable.globalLevelNumber ? DialogHookTable.globalLevelNumber(pack, level - 1) : 0;
+    values[0] = PlayedGlobalLevel();
     values[1] = static_cast<int>(LevelInstance.GoalProgress() * 100.0f);
     values[2] = static_cast<int>(LevelInstance.UsedFraction() * 100.0f);
 }

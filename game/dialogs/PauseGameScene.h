@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the pause pop-up over a running level.
+
 #include "engine/ui/BaseScene.h"
 
 class Button;

@@ -18,11 +18,11 @@
 #include "game/dialogs/BoosterInfoScene.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameTextures.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameTextures.h"
+#include "game/level/SoundCues.h"
 
 const char* const BoosterNameKeys[17] = {"booster_none_name",
                                          "booster_2wildcards_at_start_name",
@@ -86,21 +86,9 @@ enum : int {
     NotificationPing2 = 3,
 };
 
-int PackIndex() {
-    return GameHookTable.currentPackIndex ? *GameHookTable.currentPackIndex : -1;
-}
-
-int LevelNumber() {
-    return GameHookTable.currentLevelNumber ? *GameHookTable.currentLevelNumber : 0;
-}
-
-int GlobalLevel() {
-    const DialogHooks& hooks = DialogHookTable;
-    return hooks.globalLevelNumber ? hooks.globalLevelNumber(PackIndex(), LevelNumber() - 1) : 0;
-}
-
 std::string LevelFile() {
-    return DialogHookTable.levelPath ? DialogHookTable.levelPath(PackIndex(), LevelNumber()) : std::string();
+    return DialogHookTable.levelPath ? DialogHookTable.levelPath(PlayedPackIndex(), PlayedLevelNumber())
+                                     : std::string();
 }
 
 int Money(int kind) {
@@ -143,7 +131,7 @@ Texture* BoosterIcon(int type, bool highlighted) {
 
 bool IsBoosterFromFriendsTutorialDue() {
     int mode = LevelInstance.Mode;
-    return mode >= 0 && mode <= 2 && GlobalLevel() >= Gameplay.BoosterFromFriendsTutorialLevel;
+    return mode >= 0 && mode <= 2 && PlayedGlobalLevel() >= Gameplay.BoosterFromFriendsTutorialLevel;
 }
 
 bool IsAnyBoosterOffered() {
@@ -188,7 +176,7 @@ SelectBoosterScene::SelectBoosterScene() {
 
 DialogBoosterOffer SelectBoosterScene::Offer(int slot) const {
     if (slot < 0 || slot > 2 || !DialogHookTable.getBoosterOffer) return DialogBoosterOffer();
-    return DialogHookTable.getBoosterOffer(PackIndex(), LevelNumber() - 1, slot);
+    return DialogHookTable.getBoosterOffer(PlayedPackIndex(), PlayedLevelNumber() - 1, slot);
 }
 
 void SelectBoosterScene::Init() {
@@ -196,7 +184,7 @@ void SelectBoosterScene::Init() {
     if (hooks.topUpBoosterFromFriends) hooks.topUpBoosterFromFriends();
     std::string path = LevelFile();
     levelRead = LoadLevel(path);
-    if (hooks.loadPackStyle) hooks.loadPackStyle(GlobalLevel());
+    if (hooks.loadPackStyle) hooks.loadPackStyle(PlayedGlobalLevel());
     std::fill(std::begin(boosterFlags), std::end(boosterFlags), false);
     describedBooster = -1;
     if (hooks.adoptOfflineScores) hooks.adoptOfflineScores();
@@ -214,7 +202,7 @@ void SelectBoosterScene::Release(bool toParent) {
 void SelectBoosterScene::PayForSelection() {
     const DialogHooks& hooks = DialogHookTable;
     UpdateBoosterFlags();
-    int level = GlobalLevel();
+    int level = PlayedGlobalLevel();
     std::vector<int>& chosen = LevelInstance.Session.Boosters;
     for (int slot = 0; slot < 3; ++slot) {
         if (!boosterFlags[slot]) continue;
@@ -436,7 +424,7 @@ bool SelectBoosterScene::OnBack() {
 void SelectBoosterScene::DrawHeaderAndMode() {
     RectF header = ControlRect(*this, "rect_header");
     float lineScale = HeightScale(header);
-    DrawTextCentred(Text("level") + u" " + NumberText(GlobalLevel()), header, 0.7f * lineScale);
+    DrawTextCentred(Text("level") + u" " + NumberText(PlayedGlobalLevel()), header, 0.7f * lineScale);
     DrawControlTextureOn(*this, "ls_game_mode_mount", ControlRect(*this, "rect_game_mode_mount"));
     std::string mode = (LevelInstance.FullTime > 0.0f ? "ls_game_timemode_" : "ls_game_mode_") +
                        std::to_string(LevelInstance.Mode);

@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the scene before every level, where boosters are chosen, and the booster and action names.
+
 #include <string>
 #include <vector>
 

@@ -27,14 +27,6 @@ void SetToggleTextures(BaseScene& scene, Button* button, const std::string& base
     button->highlightedTexture = highlighted ? highlighted->GetTexture() : nullptr;
 }
 
-// A relayout moves a button onto its control's rectangle.
-void MoveOnto(BaseScene& scene, Button* button, const std::string& name) {
-    GUIControl* control = scene.FindControl(name);
-    if (!button || !control) return;
-    button->centre = control->GetRect().GetCenter();
-    button->size = control->GetSize();
-}
-
 }  // namespace
 
 SettingsScene::SettingsScene() {
@@ -46,7 +38,6 @@ void SettingsScene::Resume() {
 }
 
 void SettingsScene::Suspend() {
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     closeButton = pushButton = soundButton = musicButton = creditsButton = nullptr;
     supportMailButton = reservedButton = fullScreenButton = cursorButton = nullptr;

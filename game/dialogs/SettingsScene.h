@@ -1,4 +1,6 @@
 #pragma once
+// Game dialogs: the settings pop-up of the map.
+
 #include <string>
 
 #include "engine/ui/BaseScene.h"

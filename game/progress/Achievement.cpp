@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "game/match/GameplayParams.h"
-#include "game/match/InGameAction.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/InGameAction.h"
 #include "game/progress/AchievementThresholds.h"
 #include "game/progress/LevelPackProgress.h"
 #include "game/progress/Settings.h"

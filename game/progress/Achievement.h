@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: the achievements, their descriptors and the nine kinds that test the statistics.
+
 #include <cstdint>
 #include <vector>
 

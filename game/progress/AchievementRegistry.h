@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: every achievement by id with its reward, and the platform listeners that mirror them.
+
 #include <memory>
 #include <string>
 #include <vector>

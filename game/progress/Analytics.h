@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: the analytics events of the game and the sinks they go to (none on the desktop).
+
 #include <cstdint>
 #include <string>
 #include <vector>

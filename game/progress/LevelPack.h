@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: the level packs, the floors of the map, with their rewards and booster offers.
+
 #include <array>
 #include <memory>
 #include <string>

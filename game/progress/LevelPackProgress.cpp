@@ -7,6 +7,7 @@
 #include "engine/core/DescFile.h"
 #include "engine/core/DescWriter.h"
 #include "game/progress/LevelPack.h"
+#include "game/progress/SaveText.h"
 #include "game/progress/Settings.h"
 
 LevelPackProgress::LevelPackProgress(const std::string& packName, int levelCount)

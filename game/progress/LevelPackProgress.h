@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: which levels of a pack are open and with how many stars, kept in "settings.txt".
+
 #include <string>
 #include <vector>
 

@@ -5,11 +5,11 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/services/Facebook.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/NotificationService.h"
@@ -18,8 +18,8 @@
 #include "engine/services/Store.h"
 #include "engine/services/StoreService.h"
 #include "engine/ui/BaseScene.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Obstacle.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Obstacle.h"
 
 int LoadingStep = 0;
 bool SplashPending = false;
@@ -52,7 +52,7 @@ bool StepScreenAndFiles() {
     // Every later lookup, strings and localized files alike, must see the language suffix.
     ChooseLanguage();
     PreloadImageNames();
-    ChooseTileSize();
+    ChooseTileSize(ScreenWidth, ScreenHeight);
     if (Hooks().loadSettings) Hooks().loadSettings();
     LoadAtlases(GetTileSizeSuffix(), GetLargeTileSuffix());
     LoadingOptions options = CurrentLoadingOptions();
@@ -153,6 +153,8 @@ void StepSprites() {
 }
 
 void StepObstaclesAndEffects() {
+    // The descriptions find their sprites in the list the step before loaded.
+    SetObstacleSpriteLookup(FindSprite);
     LoadObstacleDescs("obstacles.desc");
     DescFile effects = ReadListDocument("effects.desc");
     std::vector<float> offsets;

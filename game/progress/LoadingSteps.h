@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: the loading road behind the title screen, the order in which start-up reads the data.
+
 #include <string>
 #include <vector>
 

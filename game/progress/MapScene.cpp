@@ -15,10 +15,10 @@
 #include "engine/services/SocialService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameTextures.h"
-#include "game/match/Level.h"
-#include "game/match/SoundCues.h"
+#include "game/field/Level.h"
+#include "game/level/GameScene.h"
+#include "game/level/GameTextures.h"
+#include "game/level/SoundCues.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/Scores.h"
 #include "game/progress/Settings.h"
@@ -86,7 +86,6 @@ void MapScene::Resume() {
 
 void MapScene::Suspend() {
     ReleaseResourceButtons();
-    GUIElementList::ClearRemovalQueue();
     GUIElementList::DeleteAll();
     settingsButton = nullptr;
     messagesButton = nullptr;
@@ -152,8 +151,7 @@ void MapScene::LoadLayout(bool noBind) {
     float dy = ScreenHeight - std::max(mount->GetRect().y1, mount->GetRect().y2);
     for (GUIControl& control : controls) {
         if (control.Name.find("res_") != std::string::npos) continue;
-        control.rect =
-            RectF(control.rect.x1 + dx, control.rect.y1 + dy, control.rect.x2 + dx, control.rect.y2 + dy);
+        control.rect = Shifted(control.rect, PointF(dx, dy));
     }
 }
 

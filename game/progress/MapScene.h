@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: the map, a tower of level packs the player climbs, and its avatar, buttons and scrolling.
+
 #include <string>
 #include <vector>
 
@@ -109,8 +111,6 @@ public:
     void DrawOpenDoor(const std::string& door, PointF offset, int stars, int globalNumber);
     void DrawStarCounter(const LevelPack& pack, PointF offset);
     void DrawFriendsOnFloor(const LevelPack& pack, PointF offset);
-    // Edges count as inside; the corners may come in any order.
-    static bool Inside(const RectF& rect, PointF point);
 
     // Scrolling, doors and buttons (MapSceneInput.cpp)
     void ScrollTo(float target);

@@ -4,7 +4,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TextureManager.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/LevelPackProgress.h"
 #include "game/progress/MapScene.h"
@@ -62,11 +62,6 @@ void MapScene::DrawOverlay() {
     if (requests > 0 && count && ControlRect("button_messages_count", offset, rect))
         DrawTextureSprite(count->GetTexture(), rect.GetCenter(), Size(rect));
     if (MapSceneHookTable.drawResourcesPanel) MapSceneHookTable.drawResourcesPanel(this, nullptr);
-}
-
-bool MapScene::Inside(const RectF& rect, PointF point) {
-    return point.x >= std::min(rect.x1, rect.x2) && point.x <= std::max(rect.x1, rect.x2) &&
-           point.y >= std::min(rect.y1, rect.y2) && point.y <= std::max(rect.y1, rect.y2);
 }
 
 void MapScene::DrawBackdrop() {

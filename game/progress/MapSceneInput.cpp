@@ -8,7 +8,7 @@
 #include "engine/services/WarningBox.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
-#include "game/match/SoundCues.h"
+#include "game/level/SoundCues.h"
 #include "game/progress/Analytics.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/LevelPackProgress.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/ui/GameHooks.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameSceneHooks.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/GameplayParams.h"
+#include "game/level/GameSceneHooks.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/Analytics.h"
 #include "game/progress/LevelPack.h"
@@ -106,14 +106,8 @@ int PackLevelsNum(int packIndex) {
 }
 
 void InstallEngineHooks() {
+    // The frame's own steps are installed with the rest of the frame (game/FrameHooks.cpp).
     GameHooks& hooks = GameHookTable;
-    hooks.startAnalytics = [] { Analytics::EventText(0, "", ""); };
-    hooks.checkEnergyRefill = CheckEnergyRefill;
-    hooks.updateBoosterFromFriendsTimers = UpdateBoosterFromFriendsTimers;
-    hooks.updateSessionSendCountdown = [](float frameTimeMs) { StatisticsInstance.Tick(frameTimeMs); };
-    hooks.addTotalGameTime = [](int ms) {
-        SettingsInstance.TotalGameTime = AddClamped(SettingsInstance.TotalGameTime, ms);
-    };
     hooks.customCursorOption = &SettingsInstance.CustomCursor;
     hooks.getEnergy = [] { return GetMoney(ResourceKind::Energy); };
     hooks.getEnergyMaxValue = [] { return Gameplay.EnergyMaxValue; };

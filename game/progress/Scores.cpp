@@ -8,6 +8,7 @@
 #include "engine/core/DescWriter.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/StringUtils.h"
+#include "game/progress/SaveText.h"
 #include "game/progress/Settings.h"
 
 const char* const OfflinePlayerId = "OfflinePlayerId";

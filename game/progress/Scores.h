@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: the best scores per player and level ("scores.txt") and the next score to beat.
+
 #include <string>
 #include <utility>
 #include <vector>

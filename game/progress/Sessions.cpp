@@ -7,7 +7,8 @@
 #include "engine/core/DescFile.h"
 #include "engine/core/DescWriter.h"
 #include "engine/core/FileSystem.h"
-#include "game/match/Level.h"
+#include "game/field/Level.h"
+#include "game/progress/SaveText.h"
 #include "game/progress/Settings.h"
 #include "game/progress/Statistics.h"
 

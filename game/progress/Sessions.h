@@ -1,8 +1,10 @@
 #pragma once
+// Game progress: the records of played levels, written when a level ends.
+
 #include <string>
 #include <vector>
 
-#include "game/match/SessionStat.h"
+#include "game/field/SessionStat.h"
 
 class DescFile;
 class DescWriter;

@@ -8,9 +8,10 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/LevelPack.h"
+#include "game/progress/SaveText.h"
 #include "game/progress/Statistics.h"
 
 Settings SettingsInstance;
@@ -241,6 +242,10 @@ void CheckEnergyRefill() {
     EnergyRefillTimerInstance.Tick();
 }
 
+void AddTotalGameTime(int milliseconds) {
+    SettingsInstance.TotalGameTime = AddClamped(SettingsInstance.TotalGameTime, milliseconds);
+}
+
 int BoosterFromFriendsPeriod() {
     const std::vector<float>& hours = Gameplay.BoosterFromFriendsRefillTime;
     if (hours.empty()) return 86400;
@@ -425,41 +430,6 @@ void KeepDamagedSave(const std::string& fileName) {
         DebugLog("%s read badly: kept as %s\n", fileName.c_str(), copy.c_str());
 }
 
-namespace {
-
-bool IsAsciiAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-}  // namespace
-
-bool IsPlainId(const std::string& id) {
-    if (id.empty() || id.size() > 64) return false;
-    for (char c : id)
-        if (!IsAsciiAlnum(c) && c != '_' && c != '-') return false;
-    return true;
-}
-
 std::string FriendPictureName(const std::string& id) {
     return IsPlainId(id) ? "avatar_" + id + ".jpg" : std::string();
-}
-
-bool IsPlainFileName(const std::string& name) {
-    if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
-    for (char c : name)
-        if (!IsAsciiAlnum(c) && c != '_' && c != '-' && c != '.') return false;
-    return true;
-}
-
-std::string CleanDescValue(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '{' || c == '}') continue;
-        if (c == '/' && !out.empty() && out.back() == '/') continue;
-        out.push_back(c);
-    }
-    TrimLeft(out);
-    TrimRight(out);
-    return out;
 }

@@ -1,4 +1,7 @@
 #pragma once
+// Game progress: the player's persistent state in "settings.txt" (money, energy, options, pack progress,
+// achievements waiting) and the money and level helpers around it.
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +73,8 @@ public:
 extern EnergyRefillTimer EnergyRefillTimerInstance;
 // The frame loop's step: the clock, then Refill when a period has passed.
 void CheckEnergyRefill();
+// The frame loop's step: the frame's milliseconds added to TotalGameTime, held in range.
+void AddTotalGameTime(int milliseconds);
 
 // One timer per booster from friends still to come.
 extern std::vector<GameTimer> BoosterFromFriendsTimers;
@@ -129,16 +134,9 @@ void GetLastOpenLevelIndices(int& packIndex, int& levelIndex);
 // one log line, before anything rewrites it: what it held is not lost for good.
 void KeepDamagedSave(const std::string& fileName);
 
-// Checks for text read from a save file before it goes back into one.
-// [0-9A-Za-z_-]{1,64}: social ids and the offline id.
-bool IsPlainId(const std::string& id);
 // The save-folder file of a friend's picture. A name of its own: the save tree shadows the data
 // tree, so "<id>.jpg" let a friend called "back0" or "titlescreen" replace the game's pictures.
 // Empty for an id that is not plain. The data folder holds no "avatar_*.jpg".
 std::string FriendPictureName(const std::string& id);
-// Letters, digits, "_", "-" and "." (1 to 128 characters): a file name without folders.
-bool IsPlainFileName(const std::string& name);
-// Without control characters, braces and "//", trimmed: safe as one desc value.
-std::string CleanDescValue(const std::string& text);
 // value + amount, held inside the 32-bit range: counters read from a damaged file may sit at its edge.
 int AddClamped(int value, int64_t amount);

@@ -7,7 +7,7 @@
 #include "engine/core/DescFile.h"
 #include "engine/core/DescWriter.h"
 #include "engine/core/FileSystem.h"
-#include "game/match/Level.h"
+#include "game/field/Level.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/Settings.h"
 

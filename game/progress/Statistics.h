@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: the lifetime play counters that the achievements test, saved in "statistics.txt".
+
 #include <string>
 #include <vector>
 

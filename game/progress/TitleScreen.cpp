@@ -7,13 +7,13 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "game/RequiredAssets.h"
-#include "game/match/SoundCues.h"
+#include "game/level/SoundCues.h"
 #include "game/progress/LoadingSteps.h"
 
 TitleScreen TitleScreenInstance;

@@ -1,4 +1,6 @@
 #pragma once
+// Game progress: the first scene, splash and loading screen, then the first level or the map.
+
 #include "engine/graphics/Geometry.h"
 #include "engine/ui/BaseScene.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+// Game social: the game's advertising host and its interstitial pacing.
+
 #include "engine/services/AdHost.h"
 #include "game/progress/Settings.h"
 

@@ -18,8 +18,6 @@ std::string OutscorePageAddress = "https://www.tamberlinworks.com/vexmoorglen";
 
 namespace {
 
-const int PictureSize = 200;
-
 struct RequestTexts {
     std::string name;
     std::string title;
@@ -62,7 +60,7 @@ void GameFacebook::OnFriends(const std::string& json) {
     // The service may answer at once; the ids are taken before any answer changes the list.
     std::vector<std::string> ids;
     for (const auto& player : InstalledFriends) ids.push_back(player->Id);
-    for (const std::string& id : ids) ActiveSocialService->FetchPicture(id, PictureSize);
+    for (const std::string& id : ids) ActiveSocialService->FetchPicture(id, FriendPictureSize);
 }
 
 void GameFacebook::OnPicture(const std::string& userId, const uint8_t* bytes, size_t count) {

@@ -1,4 +1,6 @@
 #pragma once
+// Game social: the game's receiver of the social network's replies, and the request type names.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +30,9 @@ public:
 };
 
 extern GameFacebook GameFacebookInstance;
+
+// The side, in pixels, of every friend's picture asked of the social service.
+constexpr int FriendPictureSize = 200;
 
 // Sends with localized texts (when a service exists) and starts an installed friend's timer.
 void SendGameRequest(const std::string& friendId, int requestType);

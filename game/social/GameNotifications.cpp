@@ -6,7 +6,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/services/NotificationService.h"
 #include "engine/services/Services.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/Settings.h"
 #include "game/social/Player.h"
 

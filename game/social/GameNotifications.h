@@ -1,4 +1,6 @@
 #pragma once
+// Game social: the game's local notifications and their keys.
+
 #include <cstdint>
 #include <string>
 

@@ -14,22 +14,18 @@
 #include "engine/ui/GUIElementList.h"
 #include "game/RequiredAssets.h"
 #include "game/dialogs/DialogScene.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 #include "game/progress/Settings.h"
+#include "game/social/GameFacebook.h"
+#include "game/social/GameRequestControl.h"
 #include "game/social/Player.h"
 #include "game/social/SocialRequest.h"
-#include "game/social/SocialRequestControl.h"
 
 MessagesScene MessagesSceneInstance;
 
 namespace {
 
 const char* const TabHighlights[3] = {"tab1_hl", "tab2_hl", "tab3_hl"};
-const int PictureSize = 200;
-
-RectF Shifted(const RectF& rect, PointF by) {
-    return RectF(rect.x1 + by.x, rect.y1 + by.y, rect.x2 + by.x, rect.y2 + by.y);
-}
 
 // The rectangle with its place taken relative to the corner.
 RectF RelativeTo(const RectF& rect, const RectF& corner) {
@@ -48,7 +44,7 @@ Texture* MessagesScene::RowAvatar(Player* player) {
     if (!player->Avatar) player->Avatar = FindTexture(FriendPictureName(player->Id));
     if (player->Avatar) return player->Avatar;
     if (ActiveSocialService && picturesAsked.insert(player->Id).second)
-        ActiveSocialService->FetchPicture(player->Id, PictureSize);
+        ActiveSocialService->FetchPicture(player->Id, FriendPictureSize);
     return FindTexture(AvatarFile);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+// Game social: the inbox scene, requests received, asking friends and inviting them.
+
 #include <set>
 #include <string>
 

@@ -10,13 +10,14 @@
 #include "engine/platform/Frame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "engine/ui/GameHooks.h"
 #include "game/RequiredAssets.h"
-#include "game/dialogs/AchievementListScene.h"
+#include "game/dialogs/AchievementScene.h"
 #include "game/dialogs/ComicsScene.h"
 #include "game/dialogs/DialogScene.h"
 #include "game/dialogs/LevelEndScene.h"
-#include "game/match/GameEffects.h"
-#include "game/match/Level.h"
+#include "game/field/Level.h"
+#include "game/level/GameEffects.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/Scores.h"
@@ -37,10 +38,6 @@ PointF Scaled(PointF from, PointF to, float k) {
     return PointF(from.x + (from.x - to.x) * k, from.y + (from.y - to.y) * k);
 }
 
-RectF Shifted(const RectF& rect, PointF by) {
-    return RectF(rect.x1 + by.x, rect.y1 + by.y, rect.x2 + by.x, rect.y2 + by.y);
-}
-
 // The id of the user's installed record (the offline one before a login); empty without one.
 std::string UserRecordId() {
     if (FindFriend(UserId())) return UserId();
@@ -48,7 +45,7 @@ std::string UserRecordId() {
 }
 
 std::string CurrentLevelPath() {
-    return LevelPackPath(CurrentPackIndex, CurrentLevelNumber);
+    return LevelPackPath(PlayedPackIndex(), PlayedLevelNumber());
 }
 
 Texture* AvatarOf(Player* player) {
@@ -108,13 +105,13 @@ void OutscoreScene::Resume() {
     userLevelScore = LevelInstance.Score;
     std::vector<std::string> ids;
     CollectPassedFriends(ids);
-    const int levelIndex = CurrentLevelNumber - 1;
-    GameFacebookInstance.PostOutscore(CurrentPackIndex, levelIndex, passedCount);
+    const int packIndex = PlayedPackIndex();
+    const int levelIndex = PlayedLevelNumber() - 1;
+    GameFacebookInstance.PostOutscore(packIndex, levelIndex, passedCount);
     pushText.clear();
     if (AddRemotePushTimers(ids) > 0)
         pushText =
-            GameNotifications::MakeOutscoreText(GlobalLevelNumber(GetLevelPack(CurrentPackIndex), levelIndex))
-                .Text;
+            GameNotifications::MakeOutscoreText(GlobalLevelNumber(GetLevelPack(packIndex), levelIndex)).Text;
     StatisticsInstance.OutscoredFriends = AddClamped(StatisticsInstance.OutscoredFriends, passedCount);
     AchievementsOnOutscored();
     SaveStatisticsTo("statistics.txt");

@@ -1,4 +1,6 @@
 #pragma once
+// Game social: the scene after a level that shows the friends just overtaken, and their push cooldowns.
+
 #include <string>
 #include <utility>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/Settings.h"
 
 bool HasRemotePushTimer(const std::string& id) {

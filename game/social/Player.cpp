@@ -8,7 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/StringTable.h"
 #include "engine/core/StringUtils.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
+#include "game/progress/SaveText.h"
 #include "game/progress/Scores.h"
 #include "game/progress/Settings.h"
 #include "game/social/GameFacebook.h"
@@ -285,14 +286,18 @@ void StartGameRequestTimers(const std::vector<std::string>& ids, int requestType
     }
 }
 
-bool CanSendGameRequest(const std::string& id, const std::string& requestTypeName) {
+bool RequestDue(const std::string& id, int requestType, int cooldownSeconds) {
     Player* player = FindFriend(id);
     if (!player) player = FindInvitableFriend(id);
     if (!player) return false;
+    GameRequestTimer* timer = player->FindRequestTimer(requestType);
+    return !timer || timer->HasElapsed(cooldownSeconds);
+}
+
+bool CanSendGameRequest(const std::string& id, const std::string& requestTypeName) {
     const int type = RequestTypeFromName(requestTypeName);
     const bool energyFull = GetMoney(ResourceKind::Energy) >= Gameplay.EnergyMaxValue;
-    GameRequestTimer* timer = player->FindRequestTimer(type);
-    return !timer || timer->HasElapsed(GetRequestCooldownSeconds(type, energyFull));
+    return RequestDue(id, type, GetRequestCooldownSeconds(type, energyFull));
 }
 
 void GetInvitableFriends(std::vector<std::string>& out) {

@@ -1,4 +1,7 @@
 #pragma once
+// Game social: the user and the friends of the social network, kept in "players.txt", with the request
+// timers and the parsing of the network's replies.
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,6 +87,10 @@ void SetPlayerLevel(const std::string& id, const std::string& levelFileName);
 // After the first login: the offline record's level goes to the user and the record goes.
 void MergeOfflinePlayer();
 void StartGameRequestTimers(const std::vector<std::string>& ids, int requestType);
+// A friend (installed or invitable) whose timer of that request type is unset or has run the
+// cooldown; false for anyone else.
+bool RequestDue(const std::string& id, int requestType, int cooldownSeconds);
+// RequestDue with the type's own cooldown, which depends on whether the energy is full.
 bool CanSendGameRequest(const std::string& id, const std::string& requestTypeName);
 // At most 10 invitable friends' ids, shuffled.
 void GetInvitableFriends(std::vector<std::string>& out);

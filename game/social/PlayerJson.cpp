@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "game/progress/SaveText.h"
 #include "game/progress/Settings.h"
 #include "game/social/Player.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+// Game social: JSON reading of the network's replies, with the library's exceptions kept inside.
+
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,10 +1,9 @@
 #include "game/social/SocialHooks.h"
 
-#include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
-#include "game/dialogs/EnergyRefillScene.h"
+#include "game/dialogs/RefillEnergyScene.h"
 #include "game/dialogs/SettingsScene.h"
-#include "game/match/GameSceneHooks.h"
+#include "game/level/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
 #include "game/progress/Scores.h"
@@ -12,11 +11,11 @@
 #include "game/social/GameAdHost.h"
 #include "game/social/GameFacebook.h"
 #include "game/social/GameNotifications.h"
+#include "game/social/GameRequestControl.h"
 #include "game/social/MessagesScene.h"
 #include "game/social/OutscoreScene.h"
 #include "game/social/Player.h"
 #include "game/social/SocialRequest.h"
-#include "game/social/SocialRequestControl.h"
 
 namespace {
 
@@ -50,14 +49,6 @@ bool IsKnownFriend(const std::string& id) {
     return FindFriend(id) || FindInvitableFriend(id);
 }
 
-bool RequestDue(const std::string& id, int requestType, int cooldownSeconds) {
-    Player* player = FindFriend(id);
-    if (!player) player = FindInvitableFriend(id);
-    if (!player) return false;
-    GameRequestTimer* timer = player->FindRequestTimer(requestType);
-    return !timer || timer->HasElapsed(cooldownSeconds);
-}
-
 void InstallDialogSocialHooks() {
     DialogHooks& hooks = DialogHookTable;
     hooks.isKnownFriend = IsKnownFriend;
@@ -83,13 +74,6 @@ void (*ProgressLevelStartEnergy)() = nullptr;
 void TakeLevelStartEnergy() {
     if (ProgressLevelStartEnergy) ProgressLevelStartEnergy();
     GameNotifications::ScheduleEnergyFull();
-}
-
-void InstallEngineHooks() {
-    GameHooks& hooks = GameHookTable;
-    hooks.updateAds = [](float frameTimeMs) { GameAdHostInstance.Update(frameTimeMs); };
-    if (!hooks.updateBoosterFromFriendsTimers)
-        hooks.updateBoosterFromFriendsTimers = UpdateBoosterFromFriendsTimers;
 }
 
 void InstallGameHooks() {
@@ -124,7 +108,6 @@ void InstallGameHooks() {
 }  // namespace
 
 void InstallSocialHooks() {
-    InstallEngineHooks();
     InstallGameHooks();
     InstallDialogSocialHooks();
 }

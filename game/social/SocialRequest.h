@@ -1,4 +1,6 @@
 #pragma once
+// Game social: the game requests between friends (send energy, ask for energy, send a booster).
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -7,7 +7,12 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/ui/GUIControl.h"
-#include "game/match/GameTextures.h"
+#include "engine/ui/GameHooks.h"
+#include "game/field/Obstacle.h"
+#include "game/level/GameTextures.h"
+#include "game/progress/LoadingSteps.h"
+#include "game/progress/Settings.h"
+#include "game/progress/TitleScreen.h"
 
 namespace {
 
@@ -36,6 +41,25 @@ TEST(GameStartupTest, SceneReleaseFreesTheFirstBackground) {
     EXPECT_EQ(renderer.CountCalls("DeleteTexture"), 0);
     DestroyTextures();
     ActiveRenderer = nullptr;
+}
+
+// Every entry of the engine's table that a frame runs is filled at start-up, each by its part.
+TEST(GameStartupTest, EveryFrameHookIsInstalled) {
+    GameHookTable = GameHooks();
+    InstallGameHooks();
+    const GameHooks& hooks = GameHookTable;
+    EXPECT_EQ(hooks.runFirstLoadStep, &LoadStep);
+    EXPECT_EQ(hooks.titleScreen, &TitleScreenInstance);
+    EXPECT_NE(hooks.startAnalytics, nullptr);
+    EXPECT_NE(hooks.updateEffects, nullptr);
+    EXPECT_EQ(hooks.checkEnergyRefill, &CheckEnergyRefill);
+    EXPECT_EQ(hooks.updateBoosterFromFriendsTimers, &UpdateBoosterFromFriendsTimers);
+    EXPECT_NE(hooks.updateSessionSendCountdown, nullptr);
+    EXPECT_EQ(hooks.addTotalGameTime, &AddTotalGameTime);
+    EXPECT_NE(hooks.updateAds, nullptr);
+    EXPECT_NE(hooks.drawEffectLayer, nullptr);
+    EXPECT_NE(hooks.deleteField, nullptr);
+    EXPECT_EQ(hooks.destroyObstacleDescs, &DestroyObstacleDescs);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@
 #include "engine/graphics/TextureAtlas.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/platform/CursorFile.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/Obstacle.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/field/Obstacle.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -202,6 +202,7 @@ TEST_F(PackedDataTest, GameplayParametersReachEveryBoosterIndex) {
 }
 
 TEST_F(PackedDataTest, ObstaclesFindTheirSprites) {
+    SetObstacleSpriteLookup(FindSprite);
     ASSERT_TRUE(LoadObstacleDescs("obstacles.desc"));
     const ObstacleDesc* ice = FindObstacleDesc("static_a");
     ASSERT_NE(ice, nullptr);

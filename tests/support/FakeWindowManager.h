@@ -1,4 +1,6 @@
 #pragma once
+// Test support: a stand-in window manager on the test's own X server, for the fullscreen tests.
+
 #include <sys/types.h>
 
 struct SDL_Window;

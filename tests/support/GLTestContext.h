@@ -1,4 +1,6 @@
 #pragma once
+// Test support: the real OpenGL renderer on a hidden window of the test's own, and PNG output of frames.
+
 #include <cstdint>
 #include <string>
 #include <vector>

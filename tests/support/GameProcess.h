@@ -1,4 +1,6 @@
 #pragma once
+// Test support: the whole game started as a process on the test's X server, and its windows found.
+
 #include <sys/types.h>
 
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// Test support: a temporary folder that goes away with the test.
+
 #include <string>
 
 // A fresh folder under /tmp, removed with everything in it when the object goes.

@@ -1,4 +1,6 @@
 #pragma once
+// Test support: a private X server per test, for everything that needs a window.
+
 #include <sys/types.h>
 #include <string>
 

@@ -1,4 +1,6 @@
 #pragma once
+// datatool: its commands (scramble, unscramble, dump, strings, pack, validate) and their shared file access.
+
 #include <string>
 
 // Each command gets its own argument list: argv[0] is the command name, argv[1..] its

@@ -10,11 +10,11 @@
 
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
-#include "game/match/AutoPlayField.h"
-#include "game/match/AutoPlayRun.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
-#include "game/match/Obstacle.h"
+#include "game/field/AutoPlayField.h"
+#include "game/field/AutoPlayRun.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/field/Obstacle.h"
 
 namespace {
 

@@ -32,13 +32,13 @@
 #include "engine/ui/GUIElement.h"
 #include "engine/ui/GUIElementList.h"
 #include "game/GameStartup.h"
-#include "game/dialogs/AchievementListScene.h"
+#include "game/dialogs/AchievementScene.h"
 #include "game/dialogs/ComicsScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/Field.h"
-#include "game/match/GameScene.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
+#include "game/field/Field.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/level/GameScene.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/Analytics.h"
 #include "game/progress/LevelPack.h"
@@ -461,8 +461,7 @@ void AddOpenDoors(std::vector<PointF>& out) {
             if (progress->Progress[n - 1] < 1) continue;
             if (!map.ControlRect(name + "_door" + std::to_string(n) + "_open", offset, door)) continue;
             PointF c = door.GetCenter();
-            if (c.x >= 0.0f && c.y >= 0.0f && c.x < ScreenWidth && c.y < ScreenHeight &&
-                MapScene::Inside(floorRect, c))
+            if (c.x >= 0.0f && c.y >= 0.0f && c.x < ScreenWidth && c.y < ScreenHeight && Inside(floorRect, c))
                 out.push_back(c);
         }
     }

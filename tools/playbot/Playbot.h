@@ -1,4 +1,7 @@
 #pragma once
+// playbot: the headless run of the whole game under a seeded random player or a script, with its
+// invariant checks.
+
 #include <cstdint>
 #include <random>
 #include <set>

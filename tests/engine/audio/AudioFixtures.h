@@ -1,4 +1,6 @@
 #pragma once
+// Audio tests: WAV and Ogg Vorbis sound files written by the tests themselves, and signal helpers.
+
 #include <cstdint>
 #include <string>
 #include <vector>

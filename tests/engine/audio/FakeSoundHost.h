@@ -1,4 +1,6 @@
 #pragma once
+// Audio tests: a sound host that records what the sound manager asks of it.
+
 #include <map>
 #include <set>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// Effect tests: particle images made by the tests and encoded as PNG in memory.
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,4 +1,6 @@
 #pragma once
+// Graphics tests: small PNG, JPEG and WebP images encoded in memory by the tests themselves.
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -11,9 +11,9 @@
 #include <stb_image_write.h>
 
 #include "engine/core/FileSystem.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/platform/MessageLoop.h"
 #include "engine/platform/RendererGLDesktop.h"
 #include "engine/platform/WindowGeometry.h"

@@ -4,11 +4,11 @@
 
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/NullRenderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "tests/support/TempDir.h"

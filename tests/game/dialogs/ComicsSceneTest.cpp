@@ -2,7 +2,7 @@
 
 #include "engine/graphics/Texture.h"
 #include "game/dialogs/LevelEndScene.h"
-#include "game/match/GameScene.h"
+#include "game/level/GameScene.h"
 #include "tests/game/dialogs/MenuTestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/dialogs/CreditsScene.h"
 
 #include "engine/core/StringUtils.h"
-#include "engine/graphics/TileSize.h"
+#include "engine/core/TileSize.h"
 #include "tests/game/dialogs/MenuTestSupport.h"
 
 namespace {

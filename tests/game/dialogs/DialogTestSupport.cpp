@@ -3,20 +3,20 @@
 #include <initializer_list>
 
 #include "engine/platform/Frame.h"
-#include "game/dialogs/AchievementListScene.h"
+#include "game/dialogs/AchievementScene.h"
+#include "game/dialogs/AddMoneyScene.h"
 #include "game/dialogs/BoosterInfoScene.h"
 #include "game/dialogs/ComicsScene.h"
 #include "game/dialogs/ContinueGameScene.h"
 #include "game/dialogs/CreditsScene.h"
-#include "game/dialogs/EnergyRefillScene.h"
 #include "game/dialogs/LevelEndScene.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
 #include "game/dialogs/PauseGameScene.h"
-#include "game/dialogs/QuitScene.h"
-#include "game/dialogs/RateScene.h"
+#include "game/dialogs/QuitGameScene.h"
+#include "game/dialogs/RateGameScene.h"
+#include "game/dialogs/RefillEnergyScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
 #include "game/dialogs/SettingsScene.h"
-#include "game/dialogs/ShopScene.h"
 #include "game/progress/MapScene.h"
 
 int FakeWorld::money[5];

@@ -1,4 +1,6 @@
 #pragma once
+// Dialog tests: the fixture with a null renderer, recording scenes and a fake world behind the dialog hooks.
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,10 +16,10 @@
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
-#include "game/match/Field.h"
-#include "game/match/GameSceneHooks.h"
-#include "game/match/GameplayParams.h"
-#include "game/match/Level.h"
+#include "game/field/Field.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/level/GameSceneHooks.h"
 #include "tests/support/TempDir.h"
 
 // Records the switching calls it gets, as "name.op".

@@ -3,12 +3,12 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
+#include "game/dialogs/AddMoneyScene.h"
 #include "game/dialogs/ContinueGameScene.h"
-#include "game/dialogs/EnergyRefillScene.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
 #include "game/dialogs/PauseGameScene.h"
+#include "game/dialogs/RefillEnergyScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/dialogs/ShopScene.h"
 #include "tests/game/dialogs/DialogTestSupport.h"
 
 namespace {

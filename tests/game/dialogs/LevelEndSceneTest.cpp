@@ -2,7 +2,7 @@
 
 #include "engine/platform/Frame.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/match/GameScene.h"
+#include "game/level/GameScene.h"
 #include "tests/game/dialogs/DialogTestSupport.h"
 
 namespace {

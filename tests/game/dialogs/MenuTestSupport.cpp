@@ -4,6 +4,7 @@
 
 #include "engine/graphics/Texture.h"
 #include "engine/platform/Frame.h"
+#include "engine/ui/GameHooks.h"
 #include "game/dialogs/MenuHooks.h"
 #include "game/progress/Settings.h"
 
@@ -31,6 +32,10 @@ void MenuTest::SetUp() {
     CurrentPackIndex = -1;
     CurrentLevelNumber = 0;
     InstallMenuHooks();
+    // The menus play on the real level globals, reached through the engine's table as the game
+    // wires them.
+    GameHookTable.currentPackIndex = &CurrentPackIndex;
+    GameHookTable.currentLevelNumber = &CurrentLevelNumber;
     // The real purse behind the resource panels.
     DialogHookTable.getMoney = GetMoney;
     DialogHookTable.mapScene = &map;

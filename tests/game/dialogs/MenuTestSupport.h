@@ -1,4 +1,6 @@
 #pragma once
+// Dialog tests: the menu fixture with the real purse, statistics and achievements behind the menu scenes.
+
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "engine/ui/BaseScene.h"
 
-#include "game/dialogs/EnergyRefillScene.h"
+#include "game/dialogs/AddMoneyScene.h"
 #include "game/dialogs/MenuHooks.h"
+#include "game/dialogs/RefillEnergyScene.h"
 #include "game/dialogs/SelectBoosterScene.h"
-#include "game/dialogs/ShopScene.h"
 #include "tests/game/dialogs/DialogTestSupport.h"
 
 namespace {

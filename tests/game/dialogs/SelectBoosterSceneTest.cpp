@@ -2,7 +2,7 @@
 
 #include "game/dialogs/BoosterInfoScene.h"
 #include "game/dialogs/NotEnoughMoneyScene.h"
-#include "game/match/GameScene.h"
+#include "game/level/GameScene.h"
 #include "tests/game/dialogs/DialogTestSupport.h"
 
 namespace {

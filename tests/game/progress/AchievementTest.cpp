@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "game/match/InGameAction.h"
+#include "game/field/InGameAction.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace {

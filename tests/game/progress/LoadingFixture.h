@@ -1,4 +1,6 @@
 #pragma once
+// Progress tests: the loading road from the start, over the test's own folders and recording hooks.
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GUIElementList.h"
 #include "engine/ui/GameHooks.h"
-#include "game/match/GameTextures.h"
+#include "game/level/GameTextures.h"
 #include "game/progress/LevelPackProgress.h"
 #include "tests/game/progress/ProgressFixture.h"
 

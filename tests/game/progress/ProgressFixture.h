@@ -1,4 +1,6 @@
 #pragma once
+// Progress tests: every progression test starts from a first launch with a clock that moves when told.
+
 #include <cstdint>
 #include <string>
 
@@ -6,7 +8,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/FileSystem.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/Analytics.h"
 #include "game/progress/LevelPack.h"

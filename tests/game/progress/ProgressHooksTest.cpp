@@ -1,8 +1,8 @@
 #include "game/progress/ProgressHooks.h"
 
 #include "engine/ui/GameHooks.h"
-#include "game/match/FieldHooks.h"
-#include "game/match/GameSceneHooks.h"
+#include "game/field/FieldHooks.h"
+#include "game/level/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "tests/game/progress/ProgressFixture.h"
 
@@ -74,7 +74,7 @@ TEST_F(ProgressHooksTest, LevelStartTakesEnergyEvenAtZeroAndStartsTheTimer) {
     EXPECT_EQ(EnergyRefillTimerInstance.start.seconds, Now() - 100);
     // An hour after the first start the frame loop's step gives one unit back.
     Now() += 3500;
-    GameHookTable.checkEnergyRefill();
+    CheckEnergyRefill();
     EXPECT_EQ(GetMoney(ResourceKind::Energy), 3);
 }
 
@@ -116,7 +116,7 @@ TEST_F(ProgressHooksTest, EngineAndLoadingSeeTheSettings) {
     SettingsInstance.FullScreen = false;
     EXPECT_TRUE(*GameHookTable.customCursorOption);
     EXPECT_FALSE(LoadingHookTable.readOptions().fullScreen);
-    GameHookTable.addTotalGameTime(16);
+    AddTotalGameTime(16);
     EXPECT_EQ(SettingsInstance.TotalGameTime, 16);
     EXPECT_EQ(GameHookTable.getEnergy(), Gameplay.EnergyMaxValue);
     EXPECT_EQ(GameHookTable.getPackLevelsNum(0), -1);

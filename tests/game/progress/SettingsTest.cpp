@@ -2,6 +2,7 @@
 
 #include "engine/core/DescFile.h"
 #include "engine/core/DescWriter.h"
+#include "game/progress/SaveText.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "engine/core/DescWriter.h"
-#include "game/match/Level.h"
+#include "game/field/Level.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/graphics/TileSize.h"
 #include "game/progress/LoadingSteps.h"
 #include "tests/engine/audio/FakeSoundHost.h"
 #include "tests/game/progress/LoadingFixture.h"
@@ -34,7 +34,7 @@ protected:
     void Rescan() {
         FileSystemInstance.Init();
         PreloadImageNames();
-        ChooseTileSize();
+        ChooseTileSize(ScreenWidth, ScreenHeight);
     }
 
     TitleScreen title;

@@ -1,4 +1,6 @@
 #pragma once
+// Social tests: fake social, notification and advertising providers that record what the game asks.
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "engine/platform/Frame.h"
 #include "engine/services/Services.h"
 #include "engine/ui/GUIElementList.h"
-#include "game/social/SocialRequestControl.h"
+#include "game/social/GameRequestControl.h"
 #include "tests/game/social/FakeServices.h"
 #include "tests/game/social/SocialFixture.h"
 

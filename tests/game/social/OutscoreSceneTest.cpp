@@ -9,7 +9,8 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/platform/Frame.h"
 #include "engine/services/Services.h"
-#include "game/match/Level.h"
+#include "engine/ui/GameHooks.h"
+#include "game/field/Level.h"
 #include "game/progress/LevelPack.h"
 #include "game/progress/Scores.h"
 #include "tests/engine/audio/FakeSoundHost.h"
@@ -28,6 +29,8 @@ protected:
         LevelPacks.push_back(std::move(pack));
         CurrentPackIndex = 0;
         CurrentLevelNumber = 3;
+        GameHookTable.currentPackIndex = &CurrentPackIndex;
+        GameHookTable.currentLevelNumber = &CurrentLevelNumber;
         Scores::Records.clear();
         ScorePlayerHooks.userId = UserId;
         ScorePlayerHooks.isInstalledFriend = [](const std::string& id) { return FindFriend(id) != nullptr; };
@@ -40,6 +43,7 @@ protected:
         Scores::Records.clear();
         DestroyLevelPacks();
         CurrentPackIndex = -1;
+        GameHookTable = GameHooks();
         LevelInstance.Score = 0;
         SocialTest::TearDown();
     }

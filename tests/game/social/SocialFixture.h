@@ -1,4 +1,6 @@
 #pragma once
+// Social tests: every social test starts from empty folders, no players and a clock that moves when told.
+
 #include <cstdint>
 #include <string>
 
@@ -8,7 +10,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringTable.h"
-#include "game/match/GameplayParams.h"
+#include "game/field/GameplayParams.h"
 #include "game/progress/AchievementRegistry.h"
 #include "game/progress/Settings.h"
 #include "game/progress/Statistics.h"

@@ -3,7 +3,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/GameHooks.h"
 #include "game/dialogs/DialogHooks.h"
-#include "game/match/GameSceneHooks.h"
+#include "game/level/GameSceneHooks.h"
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
 #include "game/progress/Scores.h"
@@ -39,7 +39,6 @@ TEST_F(SocialHooksTest, InstallConnectsTheSocialSide) {
     EXPECT_EQ(&GetSettingsAdEntries(), static_cast<SettingsAdEntries*>(&GameAdHostInstance));
     EXPECT_EQ(LoadingHookTable.facebook, &GameFacebookInstance);
     EXPECT_EQ(LoadingHookTable.loadPlayers, &LoadPlayers);
-    ASSERT_NE(GameHookTable.updateAds, nullptr);
     ASSERT_NE(DialogHookTable.outscoreScene, nullptr);
 
     FakeNotificationService service;

@@ -1,0 +1,113 @@
+#include "game/field/AutoPlayRun.h"
+
+#include <array>
+#include <cstdio>
+
+#include "game/field/AutoPlayField.h"
+#include "game/field/BonusFlights.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+
+namespace {
+
+bool LevelClockStopped(const Field& field) {
+    switch (field.State) {
+        case FieldState::Intro:
+        case FieldState::LevelGoal:
+        case FieldState::Countdown:
+        case FieldState::WonDone:
+        case FieldState::LostDone:
+            return true;
+        case FieldState::TutorialStep:
+            return field.IsTutorialStepValid();
+        default:
+            return false;
+    }
+}
+
+// The stream's general format with two significant digits.
+std::string Ratio(int count, int moves) {
+    float value = static_cast<float>(count) / static_cast<float>(moves);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2g", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+std::vector<int> AutoPlayBoosters(const std::vector<int>& ids) {
+    std::vector<int> kept;
+    for (int id : ids)
+        if (id >= 1 && id <= 16) kept.push_back(id);
+    return kept;
+}
+
+void AdvanceLevelTime(const Field& field, float dtMs) {
+    if (!LevelClockStopped(field)) LevelInstance.TimeUsed += dtMs / 1000.0f;
+}
+
+AutoPlayField* StartAutoPlayLevel(const AutoPlaySetup& setup) {
+    Level& level = LevelInstance;
+    level.Normalize();
+    delete CurrentField;
+    auto* field = new AutoPlayField();
+    CurrentField = field;
+    field->HintPoolPercent = setup.hintPoolPercent;
+    level.Session.Boosters = AutoPlayBoosters(setup.boosters);
+    GameplayParams::ApplyBoosters(level.Session.Boosters);
+    // The game scene binds the bonus overlays here, choosing them as the bonus rules do (each choice
+    // draws from the generator): a run without a scene draws the same numbers, so its report rows
+    // are the game's.
+    RandomFireballType();
+    RandomLightningType();
+    level.FillField();
+    level.Restart();
+    field->SwitchOffTutorials();
+    level.EndBonusEnabled = setup.endLevelBonus;
+    return field;
+}
+
+void StepAutoPlayFrame(float dtMs) {
+    Field* field = CurrentField;
+    if (!field) return;
+    AdvanceLevelTime(*field, dtMs);
+    field->Update(dtMs);
+    UpdateBonusFlights(dtMs);
+}
+
+bool IsAutoPlayDone() {
+    const Field* field = CurrentField;
+    return !field || field->State == FieldState::WonDone || field->State == FieldState::LostDone;
+}
+
+void EndAutoPlayLevel() {
+    // As the scene's release unloads the overlays, choosing them again.
+    RandomFireballType();
+    RandomLightningType();
+    delete CurrentField;
+    CurrentField = nullptr;
+}
+
+std::string AutoTestHeaderLine() {
+    std::string line = "Booster\tMoves\tTime\tScore\tShuffles\t% complete\t";
+    for (int n = 3; n <= 8; ++n) line += "Unique " + std::to_string(n) + "\t";
+    for (int n = 3; n <= 8; ++n) line += "Total " + std::to_string(n) + "\t";
+    return line;
+}
+
+std::string AutoTestResultRow(const std::vector<int>& boosters) {
+    const Level& level = LevelInstance;
+    std::string line;
+    for (int id : boosters) line += std::to_string(id) + "_";
+    line += "\t";
+    line += std::to_string(level.MovesUsed) + "\t";
+    line += std::to_string(static_cast<int>(level.TimeUsed)) + "\t";
+    line += std::to_string(level.Score) + "\t";
+    line += std::to_string(CurrentField ? CurrentField->ShuffleCount : 0) + "\t";
+    line += std::to_string(static_cast<int>(level.GoalProgress() * 100.0f)) + "\t";
+    std::array<int, 9> unique = {}, total = {};
+    if (CurrentField) CurrentField->GetChainHistograms(unique, total);
+    for (int n = 3; n <= 8; ++n) line += Ratio(unique[n], level.MovesUsed) + "\t";
+    for (int n = 3; n <= 8; ++n) line += Ratio(total[n], level.MovesUsed) + "\t";
+    return line;
+}

@@ -1,0 +1,317 @@
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/core/TileSize.h"
+#include "game/field/Field.h"
+#include "game/field/FieldHooks.h"
+#include "game/field/GameplayParams.h"
+#include "game/field/Level.h"
+#include "game/field/SoundCue.h"
+
+namespace {
+
+int LineKey(const LineFX& line) {
+    int key = 0;
+    for (const CellPos& pos : line.cells) key += pos.col * 100 + pos.row;
+    return key;
+}
+
+bool CellListLess(const CellList& a, const CellList& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), CellPosLess);
+}
+
+// Random amount in -0.3 .. +0.3 tiles by which a bolt's end leaves its line.
+float BoltJitter() {
+    float r = static_cast<float>(Rand() * 2 - RandMax);
+    return r * (0.3f * TileSize) / static_cast<float>(RandMax);
+}
+
+void LineEnds(const Field& field, const LineFX& line, PointF& start, PointF& end) {
+    const FieldCell* first = field.CellAt(line.cells.front());
+    float minX = first->Position.x, maxX = minX, minY = first->Position.y, maxY = minY;
+    for (const CellPos& pos : line.cells) {
+        const PointF& p = field.CellAt(pos)->Position;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    float e = AssetScale * 0.5f + TileSize * 0.5f;
+    switch (line.LineType) {
+        case LineFX::Row:
+            start = PointF(minX - e, minY);
+            end = PointF(maxX + e, maxY);
+            break;
+        case LineFX::Column:
+            start = PointF(minX, minY - e);
+            end = PointF(maxX, maxY + e);
+            break;
+        case LineFX::AntiDiagonal:
+            start = PointF(minX - e, maxY + e);
+            end = PointF(maxX + e, minY - e);
+            break;
+        default:
+            start = PointF(minX - e, minY - e);
+            end = PointF(maxX + e, maxY + e);
+            break;
+    }
+}
+
+}  // namespace
+
+// Lines are ordered by the sum of their cells' keys, then by the cells themselves, so that equal
+// lines sit side by side even when another line shares their sum (two diagonals can).
+bool LineFXLess(const LineFX& a, const LineFX& b) {
+    int ka = LineKey(a), kb = LineKey(b);
+    if (ka != kb) return ka < kb;
+    if (a.cells != b.cells) return CellListLess(a.cells, b.cells);
+    return a.LineType < b.LineType;
+}
+
+bool LineFXSame(const LineFX& a, const LineFX& b) {
+    return a.LineType == b.LineType && a.cells == b.cells;
+}
+
+void Field::RunChainResolution() {
+    FieldHooks& hooks = GetFieldHooks();
+    if (HasTutorialStepLeft()) hooks.ClearFieldFX();
+    std::fill(std::begin(BonusSoundFlags), std::end(BonusSoundFlags), false);
+    ExpandBonuses(false);
+    SpawnLineFX();
+    HitObstacles(false);
+    BreakTileLayers();
+    RecordChainStatistics();
+    SpawnChipBreakEffects();
+    ScoreChain(true);
+    StartScoreBarAnimation();
+    TickObstacleMoveCounters();
+    if (!EndDetonation && !DetonateAction) ++LevelInstance.MovesUsed;
+    DetonateAction = false;
+    GetFieldHooks().PlaySoundCueNumber(PickRandomMatchCue());
+    PlayMoveSounds();
+}
+
+// Each pass applies the marked bonus cells not yet applied; a bonus caught in another's area
+// goes off in the next pass.
+void Field::ExpandBonuses(bool preview) {
+    CellList applied;
+    for (;;) {
+        CellList listed;
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                if (Cells[r][c].IsMarked() && Cells[r][c].Bonus != BonusType::None) listed.emplace_back(r, c);
+        if (listed.size() == applied.size()) return;
+        for (const CellPos& pos : listed) {
+            if (std::find(applied.begin(), applied.end(), pos) != applied.end()) continue;
+            ApplyBonus(pos, preview);
+            applied.push_back(pos);
+        }
+    }
+}
+
+void Field::ApplyBonus(const CellPos& cell, bool preview) {
+    const FieldCell* bonusCell = CellAt(cell);
+    if (!bonusCell) return;
+    int type = bonusCell->Bonus;
+    auto apply = [&](const CellList& area, int lineType) {
+        if (preview) {
+            MarkPreview(area);
+            return;
+        }
+        MarkHitByBonus(area);
+        if (lineType != 0) LineEffects.push_back(LineFX{area, cell, lineType});
+    };
+    CellList area;
+    switch (type) {
+        case BonusType::LightningRow:
+        case BonusType::LightningColumn:
+        case BonusType::LightningCross:
+            if (type != BonusType::LightningColumn) {
+                CollectRow(cell.row, area);
+                apply(area, LineFX::Row);
+            }
+            if (type != BonusType::LightningRow) {
+                CollectColumn(cell.col, area);
+                apply(area, LineFX::Column);
+            }
+            break;
+        case BonusType::LightningDiagonals:
+            CollectDiagonal(cell.row, cell.col, area);
+            apply(area, LineFX::Diagonal);
+            CollectAntiDiagonal(cell.row, cell.col, area);
+            apply(area, LineFX::AntiDiagonal);
+            break;
+        case BonusType::Fireball3x3:
+        case BonusType::Fireball3x5:
+        case BonusType::Fireball5x3:
+        case BonusType::Fireball5x5: {
+            int halfRows = (type == BonusType::Fireball5x3 || type == BonusType::Fireball5x5) ? 2 : 1;
+            int halfCols = (type == BonusType::Fireball3x5 || type == BonusType::Fireball5x5) ? 2 : 1;
+            CollectRect(cell, halfRows, halfCols, type != BonusType::Fireball5x5, area);
+            apply(area, 0);
+            if (!preview) SpawnBlastEffect(cell, type);
+            break;
+        }
+        default:
+            return;
+    }
+    if (!preview) BonusSoundFlags[type] = true;
+}
+
+void Field::CollectRow(int row, CellList& out) const {
+    out.clear();
+    for (int c = 0; c < 8; ++c)
+        if (CellAt(row, c) && !Cells[row][c].IsHole()) out.emplace_back(row, c);
+}
+
+void Field::CollectColumn(int col, CellList& out) const {
+    out.clear();
+    for (int r = 0; r < 8; ++r)
+        if (CellAt(r, col) && !Cells[r][col].IsHole()) out.emplace_back(r, col);
+}
+
+void Field::CollectDiagonal(int row, int col, CellList& out) const {
+    out.clear();
+    for (int r = 0; r < 8; ++r) {
+        const FieldCell* cell = CellAt(r, r - row + col);
+        if (cell && !cell->IsHole()) out.emplace_back(r, r - row + col);
+    }
+}
+
+void Field::CollectAntiDiagonal(int row, int col, CellList& out) const {
+    out.clear();
+    for (int r = 0; r < 8; ++r) {
+        const FieldCell* cell = CellAt(r, row + col - r);
+        if (cell && !cell->IsHole()) out.emplace_back(r, row + col - r);
+    }
+}
+
+void Field::CollectRect(const CellPos& cell, int halfRows, int halfCols, bool includeCorners,
+                        CellList& out) const {
+    out.clear();
+    for (int dr = -halfRows; dr <= halfRows; ++dr) {
+        for (int dc = -halfCols; dc <= halfCols; ++dc) {
+            bool corner = (dr == -halfRows || dr == halfRows) && (dc == -halfCols || dc == halfCols);
+            if (corner && !includeCorners) continue;
+            const FieldCell* target = CellAt(cell.row + dr, cell.col + dc);
+            if (target && !target->IsHole()) out.emplace_back(cell.row + dr, cell.col + dc);
+        }
+    }
+}
+
+void Field::MarkHitByBonus(const CellList& cells) {
+    for (const CellPos& pos : cells) {
+        FieldCell* cell = CellAt(pos);
+        if (cell && !cell->IsMarked()) cell->Mark = CellMark::HitByBonus;
+    }
+}
+
+void Field::MarkPreview(const CellList& cells) {
+    for (const CellPos& pos : cells)
+        if (FieldCell* cell = CellAt(pos)) cell->Mark = CellMark::Preview;
+}
+
+void Field::SpawnBlastEffect(const CellPos& cell, int type) {
+    const char* name = type == BonusType::Fireball3x3   ? "fireball_small"
+                       : type == BonusType::Fireball5x5 ? "fireball_large"
+                                                        : "";
+    const FieldCell* target = CellAt(cell);
+    if (!target || !*name) return;
+    GetFieldHooks().AddParticleFX(name, 2, target->Position, TileSize / 156.0f, 0.0f);
+}
+
+void Field::SortLineFX() {
+    std::stable_sort(LineEffects.begin(), LineEffects.end(), LineFXLess);
+    LineEffects.erase(std::unique(LineEffects.begin(), LineEffects.end(), LineFXSame), LineEffects.end());
+}
+
+void Field::SpawnLineFX() {
+    SortLineFX();
+    FieldHooks& hooks = GetFieldHooks();
+    for (const LineFX& line : LineEffects) {
+        if (line.cells.empty()) continue;
+        PointF start, end;
+        LineEnds(*this, line, start, end);
+        const FieldCell* origin = CellAt(line.origin);
+        int kind = origin ? origin->Kind : ChipKind::NoCell;
+        for (int bolt = 0; bolt < 3; ++bolt) {
+            PointF a = start, b = end;
+            if (line.LineType == LineFX::Row) {
+                a.y += BoltJitter();
+                b.y += BoltJitter();
+            } else if (line.LineType == LineFX::Column) {
+                a.x += BoltJitter();
+                b.x += BoltJitter();
+            }
+            hooks.AddLightningBolt(a, b, TileSize * 0.25f, TileSize * 0.25f, 3.0f, 9.0f, kind);
+        }
+    }
+    LineEffects.clear();
+}
+
+int Field::HitObstacles(bool countOnly) {
+    FieldHooks& hooks = GetFieldHooks();
+    int hits = 0;
+    auto hit = [&](FieldCell& cell) {
+        if (!cell.Obstacle) return;
+        cell.Obstacle->Hit();
+        if (cell.Obstacle->HitPoints <= 0) cell.Obstacle.reset();
+    };
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            FieldCell& cell = Cells[r][c];
+            if (!cell.Obstacle) continue;
+            if (cell.IsMarked()) {
+                ++hits;
+                if (!countOnly) hit(cell);
+            }
+            for (int nr = r - 1; nr <= r + 1; ++nr) {
+                for (int nc = c - 1; nc <= c + 1; ++nc) {
+                    const FieldCell* next = CellAt(nr, nc);
+                    if (!next || next == &cell || !next->IsMarked()) continue;
+                    ++hits;
+                    if (countOnly) continue;
+                    hit(cell);
+                    hooks.AddLightningBolt(next->Position, cell.Position, TileSize / 8.0f, TileSize / 6.0f,
+                                           2.0f, 7.0f, next->Kind);
+                    hooks.PlaySound("obstacle_hit.ogg");
+                }
+            }
+        }
+    }
+    return hits;
+}
+
+void Field::BreakTileLayers() {
+    FieldHooks& hooks = GetFieldHooks();
+    for (auto& row : Cells) {
+        for (FieldCell& cell : row) {
+            if (!cell.IsMarked() || cell.TileLayers <= 0) continue;
+            int layers = cell.TileLayers;
+            cell.TileLayers = layers - 1;
+            if (layers <= 3)
+                hooks.AddParticleFX("Break Tile " + std::to_string(layers), 1, cell.Position,
+                                    TileSize / 156.0f, 0.0f);
+        }
+    }
+}
+
+void Field::SpawnChipBreakEffects() {
+    FieldHooks& hooks = GetFieldHooks();
+    for (auto& row : Cells) {
+        for (FieldCell& cell : row) {
+            if (!cell.IsMarked()) continue;
+            std::string name = "Break Chip ";
+            name += hooks.ChipEffectLetter(cell.Kind);
+            hooks.AddParticleFX(name, 1, cell.Position, TileSize / 156.0f, 0.0f);
+        }
+    }
+}
+
+void Field::PlayMoveSounds() {
+    FieldHooks& hooks = GetFieldHooks();
+    // Entry 9 (wildcards) has no sound of its own.
+    for (int type = BonusType::LightningRow; type <= BonusType::Fireball5x5; ++type)
+        if (BonusSoundFlags[type]) hooks.PlaySound("apply_bonus" + std::to_string(type) + ".ogg");
+}

@@ -1,0 +1,134 @@
+#include "game/field/Field.h"
+
+#include <cstdlib>
+
+#include "game/field/BonusFlights.h"
+
+Field* CurrentField = nullptr;
+float PressHeldTime = 0.0f;
+bool AutoTestEnabled = false;
+
+bool CellPosLess(const CellPos& a, const CellPos& b) {
+    return a.row * 100 + a.col < b.row * 100 + b.col;
+}
+
+bool IsNeighbourCell(const CellPos& a, const CellPos& b) {
+    if (!a.IsInside() || !b.IsInside()) return false;
+    return std::abs(a.row - b.row) <= 1 && std::abs(a.col - b.col) <= 1;
+}
+
+bool FieldCell::IsMarked() const {
+    return Mark == CellMark::InChain || Mark == CellMark::HitByBonus || Mark == CellMark::Detonated;
+}
+
+Field::Field() = default;
+
+// The cells' obstacles, the meshes and the lists go with their owners.
+Field::~Field() {
+    DropBonusFlights(this);
+}
+
+void Field::GetChainHistograms(std::array<int, 9>& /*unique*/, std::array<int, 9>& /*total*/) {}
+
+FieldCell* Field::CellAt(int row, int col) {
+    if (static_cast<unsigned>(row) >= 8 || static_cast<unsigned>(col) >= 8) return nullptr;
+    return &Cells[row][col];
+}
+
+const FieldCell* Field::CellAt(int row, int col) const {
+    if (static_cast<unsigned>(row) >= 8 || static_cast<unsigned>(col) >= 8) return nullptr;
+    return &Cells[row][col];
+}
+
+CellPos Field::PosOf(const FieldCell* cell) const {
+    const FieldCell* first = &Cells[0][0];
+    if (!cell || cell < first || cell >= first + 64) return CellPos();
+    int index = static_cast<int>(cell - first);
+    return CellPos(index / 8, index % 8);
+}
+
+void Field::Clear() {
+    for (auto& row : Cells) {
+        for (FieldCell& cell : row) {
+            cell.Kind = ChipKind::NoCell;
+            cell.Bonus = BonusType::None;
+            cell.Mark = CellMark::None;
+            cell.Clock = 0.0f;
+            cell.LinkFrom = nullptr;
+            cell.LinkTo = nullptr;
+            cell.Obstacle.reset();
+        }
+    }
+    NoChainPossible = false;
+}
+
+int Field::CountMarked(bool inChainOnly) const {
+    int count = 0;
+    for (const auto& row : Cells) {
+        for (const FieldCell& cell : row) {
+            if (cell.Mark == CellMark::InChain || cell.Mark == CellMark::Detonated ||
+                (!inChainOnly && cell.Mark == CellMark::HitByBonus))
+                ++count;
+        }
+    }
+    return count;
+}
+
+void Field::CollectMarkedCells(bool chainOnly, bool previewOnly, CellList& out) const {
+    out.clear();
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            int mark = Cells[r][c].Mark;
+            bool take;
+            if (chainOnly)
+                take = mark == CellMark::InChain || mark == CellMark::Detonated;
+            else if (previewOnly)
+                take = mark == CellMark::Preview;
+            else
+                take = Cells[r][c].IsMarked();
+            if (take) out.emplace_back(r, c);
+        }
+    }
+}
+
+int Field::CountPlayableCells() const {
+    int count = 0;
+    for (const auto& row : Cells)
+        for (const FieldCell& cell : row)
+            if (cell.IsChip()) ++count;
+    return count;
+}
+
+void Field::CountCellsByLayers(int out[4]) const {
+    for (int i = 0; i < 4; ++i) out[i] = 0;
+    for (const auto& row : Cells) {
+        for (const FieldCell& cell : row) {
+            if (cell.IsHole()) continue;
+            if (cell.TileLayers >= 0 && cell.TileLayers < 4) ++out[cell.TileLayers];
+        }
+    }
+}
+
+// Holes never carry layers that count: a hole token keeps whatever layer value the cell had.
+int Field::CountLayeredCells() const {
+    int count = 0;
+    for (const auto& row : Cells)
+        for (const FieldCell& cell : row)
+            if (!cell.IsHole() && cell.TileLayers > 0) ++count;
+    return count;
+}
+
+bool Field::NoTileLayersLeft() const {
+    return CountLayeredCells() == 0;
+}
+
+bool Field::IsFieldEmpty() const {
+    return CountPlayableCells() == 0;
+}
+
+bool Field::HasBonusTile() const {
+    for (const auto& row : Cells)
+        for (const FieldCell& cell : row)
+            if (cell.Bonus != BonusType::None) return true;
+    return false;
+}

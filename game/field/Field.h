@@ -1,0 +1,330 @@
+#pragma once
+// Field rules: the 8 x 8 field and its states, chains, gravity, move search, shuffle and bonuses.
+// Runs without a screen; effects and sound are reached only through FieldHooks.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/graphics/Geometry.h"
+#include "game/field/FieldCell.h"
+#include "game/field/InGameAction.h"
+
+class Texture;
+
+// Field::Gravity: 0 and 2 fall along the columns (down, up), 1 and 3 along the rows (right, left).
+struct GravityDirection {
+    enum : int { Down = 0, Right = 1, Up = 2, Left = 3 };
+};
+
+struct ChainCandidate {
+    std::vector<CellPos> cells;
+    int value = 0;
+};
+
+// A lightning line of one applied bonus.
+struct LineFX {
+    enum : int { Row = 1, Column = 2, Diagonal = 11, AntiDiagonal = 12 };
+    std::vector<CellPos> cells;
+    CellPos origin;
+    int LineType = Row;
+};
+
+enum class FieldState : int {
+    Intro = 0,
+    Play = 1,
+    LevelGoal = 2,
+    Countdown = 3,
+    TutorialStep = 4,
+    ResolveChain = 5,
+    Fall = 6,
+    ShowField = 7,
+    NoMoves = 8,
+    Detonate = 9,
+    ChooseTarget = 10,
+    WaitEffects = 11,
+    EndBonus = 12,
+    DetonateRest = 13,
+    OfferContinue = 14,
+    Won = 15,
+    WonDone = 16,
+    Lost = 17,
+    LostDone = 18,
+    Count = 19
+};
+
+// Duration in ms loaded by Field::SetState; -1 = left only by an event.
+float StateDuration(FieldState state);
+
+// A textured quad of the border or chain outline meshes.
+struct FieldQuad {
+    PointF corners[4];
+    RectF uv;
+};
+
+// Bits of Field::EdgeMask: the open sides of an inside cell, then the convex corners at the ends
+// of those sides (the side's strip is lengthened there by a corner piece).
+struct EdgeBits {
+    enum : int {
+        Top = 1,
+        Right = 2,
+        Bottom = 4,
+        Left = 8,
+        TopLeftEnd = 16,
+        TopRightEnd = 32,
+        BottomRightEnd = 64,
+        BottomLeftEnd = 128
+    };
+};
+
+// Bits of Field::CornerMask: the concave corners of an outside cell (inside cells on both sides).
+struct CornerBits {
+    enum : int { TopLeft = 1, TopRight = 2, BottomRight = 4, BottomLeft = 8 };
+};
+
+using CellList = std::vector<CellPos>;
+
+class Field {
+public:
+    Field();
+    virtual ~Field();
+    virtual void Update(float dt);
+    // Only the automatic player keeps histograms (9 entries each, index = chain length).
+    virtual void GetChainHistograms(std::array<int, 9>& unique, std::array<int, 9>& total);
+    virtual void OnEnterState();
+
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    // Model (Field.cpp)
+    FieldCell* CellAt(int row, int col);
+    const FieldCell* CellAt(int row, int col) const;
+    FieldCell* CellAt(const CellPos& pos) { return CellAt(pos.row, pos.col); }
+    const FieldCell* CellAt(const CellPos& pos) const { return CellAt(pos.row, pos.col); }
+    CellPos PosOf(const FieldCell* cell) const;
+    void Clear();
+    int CountMarked(bool inChainOnly) const;
+    void CollectMarkedCells(bool chainOnly, bool previewOnly, CellList& out) const;
+    int CountPlayableCells() const;
+    void CountCellsByLayers(int out[4]) const;
+    int CountLayeredCells() const;
+    bool NoTileLayersLeft() const;
+    bool IsFieldEmpty() const;
+    bool HasBonusTile() const;
+
+    // State machine (FieldStates.cpp)
+    void SetState(FieldState state);
+    // For the entries that load their own timer: state, timer, then the entry actions.
+    void EnterState(FieldState state, float timer);
+    void OnStateTimeout();
+    void OnStateExit();
+    bool ShouldContinue();
+    bool HasTutorialStepLeft() const;
+    bool ObstaclesRun() const;
+    void EndLevelBonusStep();
+    void MarkFirstBonus();
+
+    // Chain input (ChainInput.cpp)
+    void OnMouseDown(float x, float y);
+    void OnMouseMove(float x, float y);
+    void OnMouseUp();
+    CellPos CellIndexAt(float x, float y) const;
+    void BeginChainAt(float x, float y);
+    void AddCellToChain(const CellPos& pos);
+    void RejectOffCentreStep(CellPos& pos, const PointF& point) const;
+    void ClearSelection();
+    bool IsOffTutorialChain(const CellPos& pos) const;
+
+    // Chain resolution, bonuses and scoring
+    void RunChainResolution();
+    void ExpandBonuses(bool preview);
+    void ApplyBonus(const CellPos& cell, bool preview);
+    void CollectRow(int row, CellList& out) const;
+    void CollectColumn(int col, CellList& out) const;
+    void CollectDiagonal(int row, int col, CellList& out) const;
+    void CollectAntiDiagonal(int row, int col, CellList& out) const;
+    void CollectRect(const CellPos& cell, int halfRows, int halfCols, bool includeCorners,
+                     CellList& out) const;
+    void MarkHitByBonus(const CellList& cells);
+    void MarkPreview(const CellList& cells);
+    void SpawnBlastEffect(const CellPos& cell, int type);
+    int HitObstacles(bool countOnly);
+    void BreakTileLayers();
+    void SpawnChipBreakEffects();
+    void SpawnLineFX();
+    void SortLineFX();
+    void RecordChainStatistics();
+    void ScoreChain(bool withWow);
+    void StartScoreBarAnimation();
+    void PlayMoveSounds();
+    void ChargeFireball();
+    void AddRemovedToCuts();
+    void CountChipsByKind(std::vector<int>& counts) const;
+    void CreateBonusesFromChain();
+    void PlaceBonuses(float barTime, const int counts[BonusType::Count]);
+    void FreeCellsShuffled(CellList& out);
+    void SpawnBonusFX(float barTime, const CellPos& cell, int type);
+    void PlaceStartBonuses();
+    void MarkAllBonuses();
+
+    // Gravity and refill
+    void ApplyGravity(bool refill);
+    void CollapseColumns(bool refill);
+    void CollapseRows(bool refill);
+    void CollapseRun(const CellList& run, bool refill);
+
+    // Move search, hints and shuffle
+    void RecomputeMoves();
+    void FindGroups();
+    static void RecycleLists(std::vector<CellList>& lists, std::vector<CellList>& spare);
+    static CellList& AppendList(std::vector<CellList>& lists, std::vector<CellList>& spare);
+    void FloodFill(CellList& stack, CellList& group, bool sameKind);
+    bool IsInGroup(const CellPos& pos) const;
+    bool IsInWildcardGroup(const CellPos& pos) const;
+    void FindCandidateChains();
+    void KeepLongChains();
+    void EvaluateChains();
+    void PickHint();
+    bool IsHintCell(const CellPos& pos) const;
+    bool CheckNoMoves(bool enter);
+    void Shuffle(bool animate);
+    void ShuffleIntoSecondGrid();
+    bool ShuffledGridHasTriple() const;
+    bool ShapeAllowsChain();
+    void ApplyShuffle();
+    void AnimateShuffle();
+
+    // In-game actions (FieldActions.cpp)
+    void CheckActionTutorial();
+    bool CanApplyInGameAction(int action, const CellPos& pos) const;
+    void UseInGameAction(int action, const CellPos& pos);
+    // What the action costs now: free during the action tutorials (the field and the scene ask here).
+    int ActionPrice(int action) const;
+    // Play, or the tutorial step or target choice of a running action tutorial.
+    bool AcceptsActions() const;
+    bool IsActionTutorialRunning() const;
+    // The fireball toggle went off: no action is chosen, and a wait for its target ends.
+    void CancelChooseTarget();
+    void ApplyInGameAction(int action, const CellPos& pos, bool free);
+
+    // Tutorial (FieldTutorial.cpp)
+    void SetTutorialChains(const std::vector<std::vector<int>>& lists);
+    void SetTutorialHighlights(const std::vector<std::vector<int>>& lists);
+    bool IsTutorialStepValid() const;
+    void GetTutorialStepRect(RectF& out) const;
+    void ShowTutorialStep();
+    bool IsActionTutorialTarget(int action, const CellPos& pos) const;
+    void AdvanceActionTutorial();
+    bool IsActionTutorialActive() const;
+    PointF GetTutorialTargetPoint() const;
+
+    // Layout and the flights drawn by the effects (FieldMotion.cpp)
+    void Layout();
+    PointF CellCentre(int row, int col) const;
+    RectF GetFieldRect() const;
+    PointF RandomBorderPoint() const;
+    void FlyIn();
+    void FlyOut();
+    void UpdateIdleTwinkle(float dt);
+    void BuildBorderMesh(std::vector<FieldQuad>& mesh, Texture* texture, bool forSelection);
+
+    // Drawing, on the level's side (game/level/FieldDraw.cpp); the rules never call it.
+    void Draw();
+    // Border geometry (FieldBorder.cpp). Inside cells: one bit per open side and per lengthened end
+    // (EdgeBits above).
+    int EdgeMask(const CellPos& cell, bool forSelection) const;
+    // Outside cells: one bit per concave corner.
+    int CornerMask(const CellPos& cell, bool forSelection) const;
+    // 1 at the start of a timed state, 0 at its end; 1 in Play.
+    float StateProgress() const;
+
+    // Obstacles (Obstacle.cpp)
+    void StepDynamicObstacle(const CellPos& pos);
+    bool IsObstacleTarget(const FieldCell* cell) const;
+    void TickObstacleMoveCounters();
+    void CollectNeighbours(const CellPos& pos, CellList& out, bool removedOnly, bool freeOnly) const;
+
+    FieldCell Cells[8][8];
+    FieldCell ShuffleCells[8][8];
+    CellPos SelectedCell;
+    CellPos PreviousCell;
+    bool PointerDown = false;
+    FieldState State = FieldState::Play;
+    float StateTimer = -1.0f;
+    int Gravity = GravityDirection::Down;
+    PointF Origin;
+    std::vector<CellList> TutorialChains;
+    std::vector<CellList> TutorialHighlights;
+    int TutorialStep = -1;
+    std::vector<PointF> ActionButtonPoints;
+    bool ActionTutorial = false;
+    // 0..2 while the fireball tutorial runs, 3 otherwise.
+    int ActionTutorialStage = 3;
+    std::vector<ChainCandidate> Candidates;
+    float IdleTime = 0.0f;
+    int HintIndex = -1;
+    bool MovesDirty = false;
+    int HintPoolPercent = 24;
+    std::vector<CellList> Groups;
+    std::vector<CellList> WildcardGroups;
+    std::vector<CellList> CandidateChains;
+    // Emptied lists of the move search, kept with their memory for the next search.
+    struct {
+        std::vector<CellList> groups;
+        std::vector<CellList> wildcardGroups;
+        std::vector<CellList> chains;
+    } SpareLists;
+    std::vector<ChainCandidate> SpareCandidates;
+    std::vector<ChainCandidate> SortScratch;
+    struct {
+        std::vector<const CellList*> touching;
+        std::vector<const CellList*> chosen;
+        std::vector<int> combination;
+        CellList candidate;
+    } SearchScratch;
+    CellList NeighbourScratch;
+    float TwinkleTimer = 0.0f;
+    int ShuffleCount = 0;
+    // Keep the end-of-level detonation and DETONATE from counting as moves.
+    bool EndDetonation = false;
+    bool DetonateAction = false;
+    int SelectedAction = InGameAction::None;
+    std::vector<LineFX> LineEffects;
+    bool ShuffleRequested = false;
+    bool ShuffleHasTriple = true;
+    bool ShuffleHasRoom = true;
+    bool NoChainPossible = false;
+    bool BonusSoundFlags[BonusType::Count] = {};
+    std::vector<FieldQuad> BorderMesh;
+    std::vector<FieldQuad> SelectionMesh;
+
+private:
+    void UpdateStateTimer(float dt);
+    void UpdateCells(float dt);
+    void UpdateIdleHint(float dt);
+    void UpdateMoves();
+    void EnterIntro();
+    void EnterPlay();
+    void EnterResolveChain();
+    void EnterFall();
+    void EnterNoMoves();
+    void TimeoutFall();
+    void TimeoutDetonateRest();
+    bool IsFreeTutorialStep() const;
+};
+
+bool LineFXLess(const LineFX& a, const LineFX& b);
+bool LineFXSame(const LineFX& a, const LineFX& b);
+bool GroupsTouch(const CellList& a, const CellList& b);
+bool GroupsTouchDiagonally(const CellList& a, const CellList& b);
+std::vector<std::vector<int>> Combinations(int n, int k);
+// The wildcard combinations the last Field::FindCandidateChains walked, kept or dropped.
+extern size_t CombinationSteps;
+bool ChainValueGreater(const ChainCandidate& a, const ChainCandidate& b);
+
+// The one live field (recreated at every level start).
+extern Field* CurrentField;
+// How long the current press has been held, in ms (the chip drawing reads it).
+extern float PressHeldTime;
+// Set while automatic test runs play: a failed level is then never offered a continue.
+extern bool AutoTestEnabled;

@@ -1,9 +1,0 @@
-#pragma once
-#include <vector>
-
-#include "game/match/FieldCell.h"
-
-// Every order equally likely, from the shared generator: for i = 1 .. n-1 the element at i swaps with
-// the one at Rand() % (i + 1).
-void RandomShuffle(std::vector<int>& list);
-void RandomShuffle(std::vector<CellPos>& list);
