@@ -30,6 +30,8 @@ void InstallFrameHooks() {
     // title screen made current, then the analytics start event.
     hooks.runFirstLoadStep = LoadStep;
     hooks.titleScreen = &TitleScreenInstance;
+    // Decoded while the window and its drawing context are made.
+    hooks.firstPicture = FirstSplashFile;
     hooks.startAnalytics = [] { Analytics::EventText(0, "", ""); };
 
     // UpdateFrame, after the pending switch, the scene's own Update and the GUI elements: the

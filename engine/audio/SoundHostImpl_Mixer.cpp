@@ -17,6 +17,29 @@ void AddScaled(float* mix, const int16_t* pcm, size_t values, float gain) {
     for (size_t i = 0; i < values; ++i) mix[i] += pcm[i] * gain;
 }
 
+// One value a frame to both sides of the stereo mix.
+void AddScaledToBoth(float* mix, const int16_t* pcm, size_t frames, float gain) {
+    for (size_t i = 0; i < frames; ++i) {
+        float value = pcm[i] * gain;
+        mix[2 * i] += value;
+        mix[2 * i + 1] += value;
+    }
+}
+
+// A sound whose two sides are the same everywhere keeps one of them: half the memory, the same mix.
+void FoldEqualSides(std::vector<int16_t>& stereo, int& channels) {
+    channels = 2;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2)
+        if (stereo[i] != stereo[i + 1]) {
+            stereo.shrink_to_fit();
+            return;
+        }
+    for (size_t i = 0; 2 * i < stereo.size(); ++i) stereo[i] = stereo[2 * i];
+    stereo.resize(stereo.size() / 2);
+    stereo.shrink_to_fit();
+    channels = 1;
+}
+
 int16_t Saturate(float value) {
     long rounded = std::lrint(value);
     return int16_t(std::clamp<long>(rounded, INT16_MIN, INT16_MAX));
@@ -76,6 +99,7 @@ int SoundHostImpl_Mixer::LoadSample(const uint8_t* bytes, size_t size) {
     // Decoded outside the lock: the audio thread keeps mixing meanwhile.
     Sample sample;
     if (!DecodeWholeSound(bytes, size, OutputRate, sample.pcm)) return -1;
+    FoldEqualSides(sample.pcm, sample.channels);
     std::lock_guard<std::mutex> lock(mutex_);
     int handle = NewHandle();
     samples_[handle] = std::move(sample);
@@ -173,12 +197,15 @@ void SoundHostImpl_Mixer::StopStream(int stream) {
 void SoundHostImpl_Mixer::MixVoices(float* mix, int frames) {
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& voice = it->second;
-        const std::vector<int16_t>& pcm = samples_[voice.sample].pcm;
-        size_t total = pcm.size() / 2;
+        const Sample& sample = samples_[voice.sample];
+        size_t total = sample.Frames();
         size_t done = 0;
         while (!voice.paused && done < size_t(frames) && voice.frame < total) {
             size_t count = std::min(size_t(frames) - done, total - voice.frame);
-            AddScaled(mix + 2 * done, pcm.data() + 2 * voice.frame, 2 * count, sampleGain_);
+            if (sample.channels == 1)
+                AddScaledToBoth(mix + 2 * done, sample.pcm.data() + voice.frame, count, sampleGain_);
+            else
+                AddScaled(mix + 2 * done, sample.pcm.data() + 2 * voice.frame, 2 * count, sampleGain_);
             done += count;
             voice.frame += count;
             if (voice.frame >= total && voice.loop) voice.frame = 0;
@@ -197,6 +224,13 @@ void SoundHostImpl_Mixer::MixStreams(float* mix, int frames) {
         // Only a damaged file runs out: looping streams otherwise go on for ever.
         if (produced < frames) stream.playing = false;
     }
+}
+
+size_t SoundHostImpl_Mixer::SampleBytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t bytes = 0;
+    for (const auto& entry : samples_) bytes += entry.second.pcm.capacity() * sizeof(int16_t);
+    return bytes;
 }
 
 void SoundHostImpl_Mixer::Render(int16_t* out, int frames) {

@@ -45,10 +45,15 @@ public:
 
     // Mixes the next frames (interleaved left, right) into out.
     void Render(int16_t* out, int frames);
+    // Bytes of decoded sound the loaded samples hold (benchmarks and tests).
+    size_t SampleBytes();
 
 private:
     struct Sample {
-        std::vector<int16_t> pcm;  // stereo at OutputRate
+        // At OutputRate; one value a frame when both sides are equal (a mono file), else stereo.
+        std::vector<int16_t> pcm;
+        int channels = 2;
+        size_t Frames() const { return pcm.size() / size_t(channels); }
     };
     struct Voice {
         int sample = -1;

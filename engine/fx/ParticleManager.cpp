@@ -87,9 +87,21 @@ void MP_Manager::Update(float milliseconds) {
     }
 }
 
-const MP_Manager::PackedImage* MP_Manager::PackImage(const std::string& name, const AtlasFactory& factory,
-                                                     const ImageSizeFunction& sizeOf) {
-    for (const PackedImage& packed : packed_) {
+namespace {
+
+// The page height for shelves reaching down to used: a power of two, so that drivers without
+// free texture sizes take it as it is.
+int PageHeightFor(int used) {
+    int height = 1;
+    while (height < used && height < MP_Manager::AtlasSide) height *= 2;
+    return height;
+}
+
+}  // namespace
+
+MP_Manager::PackedImage* MP_Manager::PlaceImage(const std::string& name, const ImageSizeFunction& sizeOf,
+                                                std::vector<int>& pageHeights) {
+    for (PackedImage& packed : packed_) {
         if (packed.name == name) return &packed;
     }
     int width = 0, height = 0;
@@ -107,36 +119,57 @@ const MP_Manager::PackedImage* MP_Manager::PackImage(const std::string& name, co
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (atlases_.empty() || shelfY_ + frame.height > AtlasSide) {
-        std::unique_ptr<MP_Atlas> atlas = factory(AtlasSide, AtlasSide);
-        if (!atlas) return nullptr;
-        atlases_.push_back(std::move(atlas));
+    if (pageHeights.empty() || shelfY_ + frame.height > AtlasSide) {
+        pageHeights.push_back(0);
         shelfX_ = shelfY_ = shelfHeight_ = 0;
     }
     frame.x = shelfX_;
     frame.y = shelfY_;
-    MP_Atlas& atlas = *atlases_.back();
-    atlas.LoadFrame(frame);
     shelfX_ += frame.width + FrameGap;
     shelfHeight_ = std::max(shelfHeight_, frame.height);
-    // Half a texel in from each edge: the quad's border samples its own frame only.
-    float w = float(atlas.GetWidth());
-    float h = float(atlas.GetHeight());
+    pageHeights.back() = std::max(pageHeights.back(), frame.y + frame.height);
     PackedImage packed;
     packed.name = name;
-    packed.ref.atlas = int(atlases_.size()) - 1;
-    packed.ref.uv = RectF((frame.x + 0.5f) / w, (frame.y + 0.5f) / h, (frame.x + frame.width - 0.5f) / w,
-                          (frame.y + frame.height - 0.5f) / h);
+    packed.frame = frame;
+    packed.ref.atlas = int(pageHeights.size()) - 1;
     packed_.push_back(packed);
     return &packed_.back();
 }
 
 void MP_Manager::BuildAtlases(const AtlasFactory& factory, const ImageSizeFunction& sizeOf) {
+    // Places first, pixels after: each page is made only as tall as its shelves reach, which for
+    // the usual handful of sparks is a small part of a square page.
+    const size_t firstImage = packed_.size();
+    std::vector<int> pageHeights;
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    std::vector<std::pair<MP_Emitter*, size_t>> users;
     for (const auto& emitter : emitters_) {
         const std::string& image = emitter->GetDesc().image;
         if (image.empty()) continue;
-        const PackedImage* packed = PackImage(image, factory, sizeOf);
-        if (packed) emitter->frame = packed->ref;
+        if (const PackedImage* packed = PlaceImage(image, sizeOf, pageHeights))
+            users.emplace_back(emitter.get(), size_t(packed - packed_.data()));
+    }
+    std::vector<int> pageIndex;
+    for (int used : pageHeights) {
+        std::unique_ptr<MP_Atlas> atlas = factory(AtlasSide, PageHeightFor(used));
+        pageIndex.push_back(atlas ? int(atlases_.size()) : -1);
+        if (atlas) atlases_.push_back(std::move(atlas));
+    }
+    for (size_t i = firstImage; i < packed_.size(); ++i) {
+        PackedImage& packed = packed_[i];
+        packed.ref.atlas = pageIndex[size_t(packed.ref.atlas)];
+        if (packed.ref.atlas < 0) continue;
+        MP_Atlas& atlas = *atlases_[size_t(packed.ref.atlas)];
+        const MP_Frame& frame = packed.frame;
+        atlas.LoadFrame(frame);
+        // Half a texel in from each edge: the quad's border samples its own frame only.
+        float w = float(atlas.GetWidth());
+        float h = float(atlas.GetHeight());
+        packed.ref.uv = RectF((frame.x + 0.5f) / w, (frame.y + 0.5f) / h, (frame.x + frame.width - 0.5f) / w,
+                              (frame.y + frame.height - 0.5f) / h);
+    }
+    for (const auto& [emitter, index] : users) {
+        if (packed_[index].ref.atlas >= 0) emitter->frame = packed_[index].ref;
     }
 }
 

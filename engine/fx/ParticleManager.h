@@ -40,7 +40,8 @@ public:
     void StopAll();
     void Update(float milliseconds);
 
-    // Packs the emitters' images into atlases (AtlasSide square) and loads their frames.
+    // Packs the emitters' images into atlases AtlasSide wide and loads their frames. Each call
+    // starts a new page; a page is as tall as its frames reach, rounded up to a power of two.
     void BuildAtlases(const AtlasFactory& factory, const ImageSizeFunction& sizeOf);
     const std::vector<std::unique_ptr<MP_Atlas>>& GetAtlases() const { return atlases_; }
     // The particles of every emitter of that layer, one emitter after the other in list order.
@@ -51,17 +52,20 @@ public:
 private:
     struct PackedImage {
         std::string name;
+        MP_Frame frame;
         MP_FrameRef ref;
     };
 
-    const PackedImage* PackImage(const std::string& name, const AtlasFactory& factory,
-                                 const ImageSizeFunction& sizeOf);
+    // The image's place on the shelves; ref.atlas is first its page among pageHeights, which
+    // grows by a page when one is full and keeps how far down each page is used.
+    PackedImage* PlaceImage(const std::string& name, const ImageSizeFunction& sizeOf,
+                            std::vector<int>& pageHeights);
     void DrawEmitter(const MP_Emitter& emitter, MP_Atlas& atlas);
 
     std::vector<std::unique_ptr<MP_Emitter>> emitters_;
     std::vector<std::unique_ptr<MP_Atlas>> atlases_;
     std::vector<PackedImage> packed_;
-    // Shelf packing in the newest atlas.
+    // Shelf packing in the newest page.
     int shelfX_ = 0;
     int shelfY_ = 0;
     int shelfHeight_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/graphics/Font.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
@@ -107,6 +108,17 @@ void Font::Parse(const std::string& text) {
         }
         start = end + 1;
     }
+    // One row more than the glyphs reach: filtering at a glyph's lower edge reads the row below.
+    for (size_t page = 0; page < pages_.size() && page < pageBottoms_.size(); ++page) {
+        Texture* texture = pages_[page];
+        if (!texture || pageBottoms_[page] <= 0.0f) continue;
+        int rows = static_cast<int>(std::ceil(pageBottoms_[page])) + 1;
+        if (rows <= texture->usedRows) continue;
+        bool cutShort = texture->rendererId != -1 && texture->textureHeight < texture->imageHeight;
+        texture->usedRows = rows;
+        // A page another font had uploaded shorter comes back whole enough at its next bind.
+        if (cutShort && ActiveRenderer) ActiveRenderer->DeleteTexture(texture);
+    }
 }
 
 void Font::ParseInfo(const std::string& line) {
@@ -122,15 +134,10 @@ void Font::ParseCommon(const std::string& line) {
 }
 
 void Font::ParsePage(const std::string& line) {
-    Texture* page = FindTexture(Attribute(line, "file="));
-    pages_.push_back(page);
+    // Loaded at its first draw: a font the scenes never use costs no texture memory.
+    pages_.push_back(FindTexture(Attribute(line, "file=")));
     immediate_.emplace_back();
     deferred_.emplace_back();
-    // Binding loads the page now, so its uv transform is known before the first text.
-    if (page && ActiveRenderer) {
-        SetTexture(page);
-        page->UpdateUV();
-    }
 }
 
 void Font::ParseChar(const std::string& line) {
@@ -148,6 +155,10 @@ void Font::ParseChar(const std::string& line) {
     glyph.topV = TexCoord(y, scaleH_);
     glyph.rightU = TexCoord(x + glyph.width, scaleW_);
     glyph.bottomV = TexCoord(y + glyph.height, scaleH_);
+    if (glyph.page >= 0 && glyph.page < 4096) {
+        if (pageBottoms_.size() <= static_cast<size_t>(glyph.page)) pageBottoms_.resize(glyph.page + 1, 0.0f);
+        pageBottoms_[glyph.page] = std::max(pageBottoms_[glyph.page], y + glyph.height);
+    }
     // Before any glyph of the same id, so a repeated id replaces the earlier one in lookups.
     glyphs_.insert(std::lower_bound(glyphs_.begin(), glyphs_.end(), glyph.id, GlyphIdLess), glyph);
 }
@@ -246,8 +257,10 @@ void Font::Flush(bool immediate) {
     std::vector<std::vector<FontQuad>>& batches = immediate ? immediate_ : deferred_;
     for (size_t page = 0; page < batches.size(); ++page) {
         if (batches[page].empty()) continue;
-        SetTexture(pages_[page]);
-        DrawQuadBatch(batches[page], PointF(1.0f, 1.0f));
+        // Binding loads the page; its uv scale maps page rows onto a texture cut short.
+        Texture* texture = pages_[page];
+        SetTexture(texture);
+        DrawQuadBatch(batches[page], texture && !texture->atlas ? texture->uvScale : PointF(1.0f, 1.0f));
     }
 }
 

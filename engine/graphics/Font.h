@@ -30,7 +30,8 @@ struct Kerning {
     float amount = 0.0f;
 };
 
-// A bitmap font read from a BMFont text file; its pages are textures of the texture manager.
+// A bitmap font read from a BMFont text file; its pages are textures of the texture manager,
+// loaded at their first draw and only as far down as the glyphs reach.
 class Font {
 public:
     Font() = default;
@@ -74,6 +75,8 @@ private:
     void LayOutLine(const std::u16string& line, float scale, float x, float y);
 
     std::vector<Texture*> pages_;
+    // Per page, the lowest pixel row any glyph of the page reaches.
+    std::vector<float> pageBottoms_;
     std::vector<std::vector<FontQuad>> immediate_;
     std::vector<std::vector<FontQuad>> deferred_;
     std::vector<Glyph> glyphs_;

@@ -1,6 +1,10 @@
 #include "engine/graphics/TextureManager.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -111,6 +115,51 @@ void BuildHitMask(Texture& texture, const uint8_t* pixels, PixelFormat format) {
     }
 }
 
+struct PrefetchedImage {
+    std::string extension;
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<uint8_t[]> pixels;
+    int width = 0;
+    int height = 0;
+    PixelFormat format = PixelFormat::RGBA;
+};
+
+std::future<PrefetchedImage> Prefetch;
+int PrefetchesTaken = 0;
+
+// On the worker: only the file and the decoders at the image size, which read no global state.
+PrefetchedImage ReadAndDecode(const std::string& path) {
+    PrefetchedImage image;
+    image.extension = GetFileExtension(path);
+    std::ifstream file(path, std::ios::binary);
+    image.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (image.bytes.empty()) return image;
+    const uint8_t* bytes = image.bytes.data();
+    size_t size = image.bytes.size();
+    if (image.extension == "jpg") image.pixels = DecodeJPEGImageSize(bytes, size, image.width, image.height);
+    if (image.extension == "webp") image.pixels = DecodeWebPImageSize(bytes, size, image.width, image.height);
+    if (image.extension == "png")
+        image.pixels = DecodePNGImageSize(bytes, size, image.width, image.height, image.format);
+    return image;
+}
+
+// The prefetched pixels when this first load reads the same bytes by the same decoder and the
+// texture needs no padding: then they equal what decoding here would give.
+std::unique_ptr<uint8_t[]> TakePrefetched(const Texture& texture, const uint8_t* bytes, size_t size,
+                                          int& width, int& height, PixelFormat& format) {
+    if (!Prefetch.valid()) return nullptr;
+    PrefetchedImage image = Prefetch.get();
+    if (!image.pixels || image.extension != GetFileExtension(texture.name) || image.bytes.size() != size ||
+        std::memcmp(image.bytes.data(), bytes, size) != 0)
+        return nullptr;
+    if (RoundUpPow2(image.width) != image.width || RoundUpPow2(image.height) != image.height) return nullptr;
+    width = image.width;
+    height = image.height;
+    format = image.format;
+    ++PrefetchesTaken;
+    return std::move(image.pixels);
+}
+
 void LoadPixels(Texture* texture) {
     int size = 0;
     const uint8_t* bytes = FileSystemInstance.ReadFile(texture->name, size);
@@ -118,11 +167,15 @@ void LoadPixels(Texture* texture) {
     int width = 0, height = 0;
     PixelFormat format = PixelFormat::RGBA;
     std::unique_ptr<uint8_t[]> pixels =
-        DecodeByExtension(texture->name, bytes, static_cast<size_t>(size), width, height, format);
+        TakePrefetched(*texture, bytes, static_cast<size_t>(size), width, height, format);
+    if (!pixels)
+        pixels = DecodeByExtension(texture->name, bytes, static_cast<size_t>(size), width, height, format);
     texture->imageWidth = width;
     texture->imageHeight = height;
     texture->textureWidth = RoundUpPow2(width);
-    texture->textureHeight = RoundUpPow2(height);
+    // The rows kept are the top of the decoded buffer, which holds at least as many.
+    int rows = texture->usedRows > 0 && texture->usedRows < height ? texture->usedRows : height;
+    texture->textureHeight = RoundUpPow2(rows);
     if (pixels && texture->textureWidth > 0 && texture->textureHeight > 0 && ActiveRenderer) {
         texture->rendererId =
             ActiveRenderer->CreateTexture(texture->textureWidth, texture->textureHeight, pixels.get(), format,
@@ -179,6 +232,19 @@ void LoadTexture(Texture* texture) {
         }
     }
     texture->UpdateUV();
+}
+
+void PrefetchFirstImage(const std::string& path) {
+    DropPrefetchedImage();
+    Prefetch = std::async(std::launch::async, ReadAndDecode, path);
+}
+
+void DropPrefetchedImage() {
+    if (Prefetch.valid()) Prefetch.get();
+}
+
+int PrefetchedImagesTaken() {
+    return PrefetchesTaken;
 }
 
 void BindTextures(const std::vector<std::string>& names) {
@@ -247,6 +313,7 @@ const std::string& LoadedAtlasSuffix() {
 }
 
 void DestroyTextures() {
+    DropPrefetchedImage();
     for (Texture* texture : Textures) delete texture;
     Textures.clear();
     InvalidateTextureCache();

@@ -17,6 +17,15 @@ Texture* FindTextureVariant(const std::string& name, const std::string& sizeSuff
 Texture* FindTextureVariantOrPlain(const std::string& name, const std::string& sizeSuffix);
 // Decodes and uploads now (for a member: its atlas image). A missing or bad file leaves id -1.
 void LoadTexture(Texture* texture);
+// Starts reading and decoding an image file (a path, the registry may not exist yet) on a worker
+// thread. The first texture load takes the pixels when it reads the very same bytes and needs
+// no padding; any other first load drops them. The launch uses it for its first picture while the
+// window and the drawing context are made.
+void PrefetchFirstImage(const std::string& path);
+// Waits for a prefetch still running and drops what it made.
+void DropPrefetchedImage();
+// How many loads took prefetched pixels (tests and benchmarks).
+int PrefetchedImagesTaken();
 // Loads and binds each named texture that exists (the preload list).
 void BindTextures(const std::vector<std::string>& names);
 // n itself with NPOT support; else the power of two from 8 to 8192 at least n, 0 above 8192.

@@ -1,5 +1,9 @@
 #include "engine/platform/Frame.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/audio/SoundManager.h"
 #include "engine/core/GameTimer.h"
 #include "engine/fx/FXHost.h"
@@ -22,6 +26,14 @@ namespace {
 bool clockStarted = false;
 UnixTime clockStart;
 uint32_t previousFrameClock = 0;
+
+// A scene switch frees the last scene's pictures and the new one's decode buffers: much of the
+// heap is then free but still held. It goes back to the system here, once per switch.
+void ReturnFreedHeapPages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 constexpr uint32_t MaxRawFrameMs = 10000;
 constexpr float MaxFrameTimeMs = 66.0f;
@@ -92,7 +104,9 @@ void UpdateFrame() {
     FrameTimeMs = raw > MaxFrameTimeMs ? MaxFrameTimeMs : raw;
     if (!CurrentScene) return;
     MainThreadQueue::RunOne();
+    BaseScene* before = CurrentScene;
     PerformPendingSwitch();
+    if (CurrentScene != before) ReturnFreedHeapPages();
     CurrentScene->Update();
     UpdateServices();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextureManager.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/MainThreadQueue.h"
@@ -19,6 +20,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/WarningBox.h"
 #include "engine/ui/BaseScene.h"
+#include "engine/ui/GameHooks.h"
 
 namespace {
 
@@ -38,13 +40,15 @@ void ShowSdlWarningBox(const std::u16string& title, const std::u16string& messag
 }  // namespace
 
 int RunGame() {
+    DataFolder = GetDataFolder();
+    SaveFolder = GetSaveFolder();
+    // The window and its drawing context take most of the launch: the first picture decodes meanwhile.
+    if (GameHookTable.firstPicture) PrefetchFirstImage(DataFolder + "/" + GameHookTable.firstPicture);
     Window window;
     window.Create();
     MainWindow = &window;
     RendererWindow = &window;
     window.Show();
-    DataFolder = GetDataFolder();
-    SaveFolder = GetSaveFolder();
     window.SetIcon();
     SetGraphicsFailureHandler(ReportGraphicsFailure);
     SetWarningBoxHandler(ShowSdlWarningBox);

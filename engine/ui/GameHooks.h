@@ -10,6 +10,8 @@ struct GameHooks {
     void (*runFirstLoadStep)() = nullptr;
     BaseScene* titleScreen = nullptr;
     void (*startAnalytics)() = nullptr;
+    // The data file the first frame most likely shows, decoded while the window is made.
+    const char* firstPicture = nullptr;
 
     // UpdateFrame: the effect host's update, when the game wants other than ActiveFXHost's.
     void (*updateEffects)() = nullptr;

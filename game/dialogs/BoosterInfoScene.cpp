@@ -200,7 +200,10 @@ void GetBoosterTexts(int id, bool isBooster, std::u16string& name, std::u16strin
 }
 
 void DrawBoosterInfoCardAt(PointF offset, int id, bool isBooster) {
-    BaseScene& scene = BoosterInfoSceneInstance;
+    DrawBoosterInfoCardAt(BoosterInfoSceneInstance, offset, id, isBooster);
+}
+
+void DrawBoosterInfoCardAt(BaseScene& scene, PointF offset, int id, bool isBooster) {
     RectF card = Shifted(ControlRect(scene, "rect_mount_desc"), offset);
     RectF clip = ControlRect(scene, "rect_clip");
     float cx = card.GetCenter().x;
@@ -229,6 +232,10 @@ void DrawBoosterInfoCardAt(PointF offset, int id, bool isBooster) {
 }
 
 void DrawBoosterInfoCard(PointF centre, int id, bool isBooster) {
-    PointF card = ControlCentre(BoosterInfoSceneInstance, "rect_mount_desc");
-    DrawBoosterInfoCardAt(PointF(centre.x - card.x, centre.y - card.y), id, isBooster);
+    DrawBoosterInfoCard(BoosterInfoSceneInstance, centre, id, isBooster);
+}
+
+void DrawBoosterInfoCard(BaseScene& layoutScene, PointF centre, int id, bool isBooster) {
+    PointF card = ControlCentre(layoutScene, "rect_mount_desc");
+    DrawBoosterInfoCardAt(layoutScene, PointF(centre.x - card.x, centre.y - card.y), id, isBooster);
 }

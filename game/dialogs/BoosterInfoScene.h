@@ -69,5 +69,9 @@ extern BoosterInfoScene BoosterInfoSceneInstance;
 
 void GetBoosterTexts(int id, bool isBooster, std::u16string& name, std::u16string& description);
 void DrawBoosterInfoCardAt(PointF offset, int id, bool isBooster);
+// The same with the card controls of another scene's layout (one that reads the "boosterinfo"
+// group): the card then takes that layout's size.
+void DrawBoosterInfoCardAt(BaseScene& layoutScene, PointF offset, int id, bool isBooster);
 // One card centred anywhere, in the booster information scene's layout.
 void DrawBoosterInfoCard(PointF centre, int id, bool isBooster);
+void DrawBoosterInfoCard(BaseScene& layoutScene, PointF centre, int id, bool isBooster);

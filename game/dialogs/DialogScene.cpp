@@ -1,8 +1,11 @@
 #include "game/dialogs/DialogScene.h"
 
+#include "engine/core/StringUtils.h"
+#include "engine/core/TileSize.h"
 #include "engine/fx/FXHost.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialService.h"
@@ -181,10 +184,7 @@ void DrawScreenTexture(const std::string& textureName, bool cropSquare) {
 }
 
 void MoveOnto(BaseScene& scene, Button* button, const std::string& name) {
-    GUIControl* control = scene.FindControl(name);
-    if (!button || !control) return;
-    button->centre = control->GetRect().GetCenter();
-    button->size = control->GetSize();
+    if (GUIControl* control = scene.FindControl(name)) MoveDialogButton(button, *control);
 }
 
 Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, const char* highlightedName,
@@ -192,12 +192,31 @@ Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, co
     GUIControl* control = scene.FindControl(name);
     if (!control) return first ? nullptr : button;
     if (!first) {
-        // After a change of screen size the button takes its control's new size too, or it keeps the
-        // old screen's size and overlaps its neighbours on a smaller screen.
-        MoveOnto(scene, button, name);
+        MoveDialogButton(button, *control);
         return button;
     }
     GUIControl* highlighted = scene.FindControl(highlightedName);
     return Button::Create(control->GetRect().GetCenter(), control->GetSize(), control->GetTexture(),
                           highlighted ? highlighted->GetTexture() : nullptr);
+}
+
+void MoveDialogButton(Button* button, const GUIControl& control) {
+    if (!button) return;
+    // The size too, or a button keeps the old screen's size and overlaps its neighbours on a
+    // smaller screen; the pictures too, or it keeps the small ones on a large screen.
+    button->centre = control.GetRect().GetCenter();
+    button->size = control.GetSize();
+    button->texture = TextureForScreenSize(button->texture);
+    button->highlightedTexture = TextureForScreenSize(button->highlightedTexture);
+}
+
+Texture* TextureForScreenSize(Texture* texture) {
+    if (!texture) return nullptr;
+    static const std::string Large = "_156";
+    std::string base, extension;
+    SplitFileExtension(texture->name, base, extension);
+    if (base.size() > Large.size() && base.compare(base.size() - Large.size(), Large.size(), Large) == 0)
+        base.erase(base.size() - Large.size());
+    Texture* found = FindTextureVariantOrPlain(base + "." + extension, GetLargeTileSuffix());
+    return found ? found : texture;
 }

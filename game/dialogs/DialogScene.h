@@ -7,6 +7,7 @@
 #include "engine/ui/BaseScene.h"
 
 class Button;
+class GUIControl;
 class Texture;
 
 // The pop-up pattern shared by the dialog scenes: each scene places these in its own slots.
@@ -56,9 +57,15 @@ std::u16string NumberText(int value);
 void DrawFirstBackground();
 // A named texture over the whole screen: stretched ("tilelocked.png") or cropped square (backgrounds).
 void DrawScreenTexture(const std::string& textureName, bool cropSquare);
-// The button moved onto the control's rectangle (centre and size); nothing without either.
+// The button moved onto the named control (MoveDialogButton); nothing without either.
 void MoveOnto(BaseScene& scene, Button* button, const std::string& name);
 // Button::Create on the named control with the highlighted control's texture the first time;
-// later the existing button is moved to the control's centre. Null without the control.
+// later the existing button is moved onto the control (MoveDialogButton). Null without the control.
 Button* PlaceDialogButton(BaseScene& scene, Button* button, const char* name, const char* highlightedName,
                           bool first);
+// After a change of screen size: the button takes the control's centre and size, and its pictures
+// (the control's, or those its state chose) in the size variant the new screen uses.
+void MoveDialogButton(Button* button, const GUIControl& control);
+// The same picture in the size variant of the current screen (the plain file or its "_156" twin,
+// as layout controls pick them); the texture itself when there is no such file.
+Texture* TextureForScreenSize(Texture* texture);

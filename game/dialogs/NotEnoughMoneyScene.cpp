@@ -60,7 +60,10 @@ void NotEnoughMoneyScene::DrawOverlay() {
     bool action = ItemId == FirstActionItem || (ItemId >= 19 && ItemId <= 22);
     if (booster || action) {
         PointF centre((header.GetCenter().x + message.GetCenter().x) * 0.5f, (header.y2 + message.y1) * 0.5f);
-        DrawBoosterInfoCard(centre, booster ? ItemId : ItemId - FirstActionItem, booster);
+        // The card controls of this scene's own layout: the information scene's layout keeps the
+        // size of the screen it was last shown on, which after a change of screen size is too wide
+        // for this panel (or puts the card outside its own clip, so that none shows).
+        DrawBoosterInfoCard(*this, centre, booster ? ItemId : ItemId - FirstActionItem, booster);
         UseDialogFont(0);
     } else {
         DrawControlTextureOn(*this, "ls_avatar", ControlRect(*this, "rect_avatar"));

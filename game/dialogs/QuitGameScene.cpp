@@ -76,13 +76,10 @@ void QuitGameScene::LabelButtons() {
 
 void QuitGameScene::CreateControls() {
     if (yesButton || noButton) {
-        // Onto their controls' new rectangles: size as well as centre.
+        // Onto their controls' new rectangles: size and pictures as well as centre.
         for (auto [button, name] : {std::pair<Button*, const char*>{yesButton, "button_ls_yes"},
                                     std::pair<Button*, const char*>{noButton, "rect_button_ls_no"}}) {
-            GUIControl* control = FindControl(name);
-            if (!button || !control) continue;
-            button->centre = control->GetRect().GetCenter();
-            button->size = control->GetSize();
+            if (GUIControl* control = FindControl(name)) MoveDialogButton(button, *control);
         }
     } else {
         yesButton = layout.CreateTextButton("button_ls_yes", "button_ls_yes_hl");

@@ -26,11 +26,6 @@ namespace {
 // Index 2 of the purchase item names: the energy refill.
 constexpr int EnergyRefillItem = 2;
 
-void MoveCentre(BaseScene& scene, Button* button, const char* name) {
-    GUIControl* control = scene.FindControl(name);
-    if (button && control) button->centre = control->GetRect().GetCenter();
-}
-
 }  // namespace
 
 RefillEnergyScene::RefillEnergyScene() {
@@ -178,8 +173,9 @@ void RefillEnergyScene::CreateControls() {
     if (IsUnderCurrent()) return;
     CreateResourceButtons();
     if (closeButton || buyButton || askFriendButton || socialLoginButton) {
-        MoveCentre(*this, closeButton, "common_button_close");
-        MoveCentre(*this, buyButton, "button_buy");
+        // The close and buy buttons too take the new size and pictures, as every dialog's do.
+        MoveOnto(*this, closeButton, "common_button_close");
+        MoveOnto(*this, buyButton, "button_buy");
         MoveOnto(*this, askFriendButton, "button_ask_friend");
         MoveOnto(*this, socialLoginButton, "button_ask");
         UpdateBuyButton();

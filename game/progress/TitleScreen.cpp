@@ -17,6 +17,7 @@
 #include "game/progress/LoadingSteps.h"
 
 TitleScreen TitleScreenInstance;
+const char* const FirstSplashFile = "splash1.jpg";
 
 namespace {
 
@@ -37,6 +38,12 @@ void DrawTexture(Texture* texture, const RectF& rect, const RectF& uv) {
 
 RectF ScreenRect() {
     return RectF(0.0f, 0.0f, ScreenWidth, ScreenHeight);
+}
+
+// Its pixels leave the renderer; the next bind loads them again.
+void ReleaseFromRenderer(Texture* texture) {
+    Texture* owner = PixelOwner(texture);
+    if (owner && owner->rendererId != -1 && ActiveRenderer) ActiveRenderer->DeleteTexture(owner);
 }
 
 }  // namespace
@@ -146,6 +153,8 @@ void TitleScreen::StartFirstLaunch() {
 void TitleScreen::SplashTick() {
     SplashTimeLeft = std::max(SplashTimeLeft - CurrentFrameTime(), 0.0f);
     if (SplashTimeLeft != 0.0f) return;
+    // A splash is shown once: a full-screen picture is not kept for the rest of the game.
+    ReleaseFromRenderer(GetSplashTexture());
     ++SplashIndex;
     SplashTimeLeft = GetSplashTexture() ? SplashDurationMs : -1.0f;
 }
@@ -228,14 +237,14 @@ void TitleScreen::LoadLayout(bool noBind) {
 }
 
 void TitleScreen::Relayout() {
-    LoadLayout(false);
+    // While the splashes are still to come, the loading screen's pictures wait for its first draw:
+    // decoding them would only delay the first picture.
+    LoadLayout(SplashPending || SplashTimeLeft > 0.0f);
     CreateControls();
     if (Parent) Parent->Relayout();
 }
 
 void TitleScreen::UnloadTextures() {
     BaseScene::UnloadTextures();
-    Texture* background = PixelOwner(GetBackgroundTexture());
-    if (background && background->rendererId != -1 && ActiveRenderer)
-        ActiveRenderer->DeleteTexture(background);
+    ReleaseFromRenderer(GetBackgroundTexture());
 }

@@ -48,6 +48,9 @@ private:
 
 extern TitleScreen TitleScreenInstance;
 
+// The plain file of the first splash image (large screens take its "_156" variant).
+extern const char* const FirstSplashFile;
+
 // The texture window of a square image cropped to fill a width x height screen.
 RectF CentredSquareCrop(float width, float height);
 // The title background's window: the centred crop, moved so that the picture's subject stays in

@@ -68,6 +68,9 @@ void RequestRow::Layout() {
     if (!CloseButton || !ActionButton || !Request) return;
     PlaceButton(*CloseButton, *this, RequestRowButtons.close);
     PlaceButton(*ActionButton, *this, RequestRowButtons.action);
+    // The scene replaces the close pictures with the size variant of a new screen.
+    CloseButton->texture = RequestRowButtons.closeTexture;
+    CloseButton->highlightedTexture = RequestRowButtons.closeHighlighted;
     CloseButton->visible = Request->IsReceived();
     const bool answer = Request->IsReceived() && RequestTypeFromName(Request->Data) == RequestType::AskEnergy;
     Texture* const* set = answer ? GameTextures::SendEnergyButton : GameTextures::AskEnergyButton;

@@ -98,8 +98,10 @@ void MessagesScene::CreateButtons() {
         GUIControl* area = FindControl(TabHighlights[i]);
         if (first && area)
             tabButtons[i] = Button::Create(area->GetRect().GetCenter(), area->GetSize(), nullptr, nullptr);
-        else if (area && tabButtons[i])
-            tabButtons[i]->centre = area->GetRect().GetCenter();
+        else if (area)
+            // Its size too: the old screen's size would overlap the next tab and the close button
+            // on a smaller screen.
+            MoveDialogButton(tabButtons[i], *area);
     }
     askAllButton =
         PlaceDialogButton(*this, askAllButton, "button_tab2_ask_all", "button_tab2_ask_all_hl", first);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -45,6 +46,9 @@
 #include "game/progress/LoadingSteps.h"
 #include "game/progress/MapScene.h"
 #include "game/progress/TitleScreen.h"
+#include "game/social/GameRequestControl.h"
+#include "game/social/MessagesScene.h"
+#include "game/social/SocialRequest.h"
 #include "tests/support/TempDir.h"
 #include "tools/layoutcheck/LayoutCheck.h"
 
@@ -200,12 +204,13 @@ std::multiset<DrawnQuad> ParentQuads(BaseScene& scene) {
     return std::multiset<DrawnQuad>(quads.begin(), quads.end());
 }
 
-bool IsFontPage(int texture) {
-    for (const auto& font : FontList)
-        if (font)
-            for (const Texture* page : font->Pages())
-                if (page && EffectiveRendererId(page) == texture) return true;
-    return false;
+// The number of the font whose page the texture is, or -1.
+int FontOfPage(int texture) {
+    for (size_t i = 0; i < FontList.size(); ++i)
+        if (FontList[i])
+            for (const Texture* page : FontList[i]->Pages())
+                if (page && EffectiveRendererId(page) == texture) return int(i);
+    return -1;
 }
 
 // The layout control of the scene whose texture a quad was drawn with and whose rectangle fits it best.
@@ -223,8 +228,10 @@ const GUIControl* ControlFor(BaseScene& scene, int texture, const RectF& rect) {
     return best;
 }
 
-// Text is "text", except the resource bar's own count, "res_text", drawn on its gold rectangle.
-std::string TextName(BaseScene& scene, const RectF& rect) {
+// Text is "text", except the resource bar's own count, "res_text", drawn on its gold rectangle, and
+// the credits' version line, "version_text", their one text in font 3.
+std::string TextName(BaseScene& scene, const RectF& rect, int font) {
+    if (&scene == DialogHookTable.creditsScene && font == 3) return "version_text";
     const GUIControl* gold = scene.FindControl("rect_res_gold");
     if (!gold) return "text";
     const RectF& r = gold->GetRect();
@@ -267,8 +274,8 @@ std::vector<PlacedControl> DrawFrame(BaseScene& scene) {
         }
         if (const GUIControl* control = ControlFor(scene, quad.texture, quad.rect))
             placed.push_back({control->Name, quad.rect, false});
-        else if (IsFontPage(quad.texture))
-            placed.push_back({TextName(scene, quad.rect), quad.rect, false});
+        else if (int font = FontOfPage(quad.texture); font >= 0)
+            placed.push_back({TextName(scene, quad.rect, font), quad.rect, false});
     }
     // The field with its border, which the panels must leave free.
     if (&scene == &GameSceneInstance && CurrentField) {
@@ -279,6 +286,23 @@ std::vector<PlacedControl> DrawFrame(BaseScene& scene) {
                           false});
     }
     for (GUIElement* element : GUIElementList::Elements()) {
+        // The inbox's rows keep their buttons to themselves; a row shows and takes presses only
+        // inside the list.
+        if (auto* requests = dynamic_cast<GameRequestControl*>(element)) {
+            const RectF& list = requests->ListRect();
+            for (const auto& row : requests->Rows)
+                for (auto [button, name] :
+                     {std::pair<Button*, const char*>{row->CloseButton.get(), "button_close_item"},
+                      std::pair<Button*, const char*>{row->ActionButton.get(), "rect_button"}}) {
+                    if (!button || !button->visible) continue;
+                    RectF rect(std::max(list.x1, button->centre.x - button->size.x * 0.5f),
+                               std::max(list.y1, button->centre.y - button->size.y * 0.5f),
+                               std::min(list.x2, button->centre.x + button->size.x * 0.5f),
+                               std::min(list.y2, button->centre.y + button->size.y * 0.5f));
+                    if (rect.x2 > rect.x1 && rect.y2 > rect.y1) placed.push_back({name, rect, true});
+                }
+            continue;
+        }
         Button* button = dynamic_cast<Button*>(element);
         if (!button || !button->visible || button->covered || GUIElementList::IsQueued(button)) continue;
         RectF rect(button->centre.x - button->size.x * 0.5f, button->centre.y - button->size.y * 0.5f,
@@ -293,6 +317,8 @@ struct SceneCase {
     std::function<BaseScene*()> open;
     // After each change of screen size: brings the scene to the view a player first sees there.
     std::function<void()> rest = nullptr;
+    // Controls the scene draws at every size.
+    std::vector<std::string> alwaysDrawn = {};
 };
 
 // The map as a new session opens it at this size: laid out for the first time, unscrolled, then
@@ -362,7 +388,9 @@ const std::vector<SceneCase>& SceneCases() {
              NotEnoughMoneySceneInstance.IsGold = true;
              NotEnoughMoneySceneInstance.ItemId = 17;
              return OverGame(NotEnoughMoneySceneInstance);
-         }},
+         },
+         nullptr,
+         {"mount_desc", "booster_mount"}},
         {"levelend",
          [] {
              ShowGame();
@@ -380,7 +408,21 @@ const std::vector<SceneCase>& SceneCases() {
         {"shop", [] { return OverMap(GameHookTable.shopScene); }},
         {"refillenergy", [] { return OverMap(GameHookTable.refillEnergyScene); }},
         {"achievements", [] { return OverMap(MapSceneHookTable.achievementScene); }},
-        {"messages", [] { return OverMap(DialogHookTable.messagesScene); }},
+        {"messages",
+         [] {
+             // Two received requests, so that the list has rows with buttons.
+             for (const char* data : {"sendenergy", "askenergy"}) {
+                 auto request = std::make_unique<SocialRequest>();
+                 request->Id = std::string("r") + data;
+                 request->From = "friend";
+                 request->Data = data;
+                 SocialRequests.push_back(std::move(request));
+             }
+             MessagesSceneInstance.ListMode = RequestListMode::Received;
+             return OverMap(DialogHookTable.messagesScene);
+         },
+         nullptr,
+         {"button_close_item", "rect_button"}},
         {"outscore", [] { return OverMap(DialogHookTable.outscoreScene); }},
         {"quit", [] { return OverMap(&QuitGameSceneInstance); }},
         {"rate", [] { return OverMap(&RateGameSceneInstance); }},
@@ -410,14 +452,6 @@ bool IsKnownFault(const std::string& scene, const std::string& fault) {
         {"gamescene", "\"field\""},
         // The tutorial panel over the field's top row puts its avatar above the screen.
         {"gamescene", "\"ls_avatar\""},
-        // The close buttons (named "button": their picture is the large variant) on the panel's corner.
-        {"*", "\"button\" ("},
-        {"messages", "overlap"},
-        // Drawn at a size of their own, wider than the medium panel on small screens.
-        {"notenoughmoney", "\"mount_desc\""},
-        {"notenoughmoney", "\"booster_mount\""},
-        // The credits' heading lines above the clip rectangle.
-        {"credits", "\"text\""},
     };
     for (const auto& entry : known)
         if ((entry.first == "*" || entry.first == scene) && fault.find(entry.second) != std::string::npos)
@@ -476,6 +510,11 @@ TEST_P(LayoutCheckTest, EveryScreenSize) {
                            c.name.c_str(), c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2,
                            c.pressable ? " pressable" : "");
         EXPECT_FALSE(drawn.empty()) << scene->name << " at " << size.width << "x" << size.height;
+        for (const std::string& name : scene->alwaysDrawn)
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                                    [&name](const PlacedControl& c) { return c.name == name; }))
+                << scene->name << " at " << size.width << "x" << size.height << " draws no \"" << name
+                << "\"";
         LayoutCheckOptions options;
         options.screenWidth = float(size.width);
         options.screenHeight = float(size.height);
@@ -495,6 +534,7 @@ TEST_P(LayoutCheckTest, EveryScreenSize) {
         Frame();
     }
     ShowMap();
+    FreeRequests();
 }
 
 std::vector<const char*> SceneNames() {

@@ -77,7 +77,8 @@ const std::map<std::string, LayoutRules>& RulesByScene() {
         {"levelend", Dialog({"common_mount", "fol_mount"})},
         {"selectbooster", Dialog({"common_mount", "fol_mount"})},
         {"settings", Dialog({"common_mount_medium"})},
-        {"credits", Dialog({"common_mount"})},
+        // The version line sits at the screen's bottom left, off the panel.
+        {"credits", Dialog({"common_mount"}, {"version_text"})},
         {"shop", Dialog({"common_mount"})},
         {"refillenergy", Dialog({"common_mount_medium"})},
         {"achievements", Dialog({"common_mount"})},

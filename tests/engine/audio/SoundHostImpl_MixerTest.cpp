@@ -202,6 +202,23 @@ TEST_F(MixerTest, Mono22050PlaysAtTheRightPitchAndLength) {
     EXPECT_FALSE(mixer.IsPlaying(channel));
 }
 
+TEST_F(MixerTest, AMonoSampleKeepsOneValueAFrameAndPlaysOnBothSides) {
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < 1000; ++i) ramp.push_back(int16_t(i * 7 - 3000));
+    int mono = Load(MakeWav(44100, 1, ramp));
+    ASSERT_GT(mono, 0);
+    EXPECT_EQ(mixer.SampleBytes(), ramp.size() * sizeof(int16_t));
+    int stereo = Load(MakeWav(44100, 2, StereoRamp(1000)));
+    ASSERT_GT(stereo, 0);
+    EXPECT_EQ(mixer.SampleBytes(), 3 * ramp.size() * sizeof(int16_t));
+    mixer.PlaySample(mono, false);
+    std::vector<int16_t> out = Render(1000);
+    for (size_t i = 0; i < ramp.size(); ++i) {
+        ASSERT_EQ(out[2 * i], ramp[i]) << i;
+        ASSERT_EQ(out[2 * i + 1], ramp[i]) << i;
+    }
+}
+
 TEST_F(MixerTest, OggSampleDecodesWhole) {
     std::vector<float> stereo;
     for (float value : Sine(24000, 48000, 300.0f, 0.5f)) stereo.insert(stereo.end(), {value, -value});

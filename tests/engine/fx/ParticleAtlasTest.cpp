@@ -253,13 +253,55 @@ TEST_F(ParticleAtlasTest, EffectFileIsReadFromTheRegistryAndImagesPacked) {
     const MP_FrameRef& b = manager->FindFirst("B")->frame;
     EXPECT_EQ(a.atlas, 0);
     EXPECT_EQ(b.atlas, 0);
+    // One shelf: the page is as tall as b.
+    ASSERT_EQ(manager->GetAtlases().size(), 1u);
+    EXPECT_EQ(manager->GetAtlases()[0]->GetWidth(), 1024);
+    EXPECT_EQ(manager->GetAtlases()[0]->GetHeight(), 128);
     EXPECT_NEAR((a.uv.x2 - a.uv.x1) * 1024.0f, 31.0f, 1e-3f);
+    EXPECT_NEAR((a.uv.y2 - a.uv.y1) * 128.0f, 15.0f, 1e-3f);
     EXPECT_NEAR((b.uv.x2 - b.uv.x1) * 1024.0f, 255.0f, 1e-3f);  // shrunk to 256 x 128
-    EXPECT_NEAR((b.uv.y2 - b.uv.y1) * 1024.0f, 127.0f, 1e-3f);
+    EXPECT_NEAR((b.uv.y2 - b.uv.y1) * 128.0f, 127.0f, 1e-3f);
     EXPECT_GE(b.uv.x1 * 1024.0f, 32.0f);  // beside a, not over it
     EXPECT_EQ(manager->FindFirst("Lost")->frame.atlas, -1);
     for (const auto& emitter : manager->GetEmitters()) EXPECT_FALSE(emitter->IsPlaying());
     host.ShutdownParticles();
+}
+
+TEST_F(ParticleAtlasTest, PagesAreAsTallAsTheirShelvesReach) {
+    // Frames of 256 x 256 (512 x 512 images halved), three to a shelf and three shelves to a
+    // page: the page count and heights follow from how many there are.
+    struct Case {
+        int images;
+        std::vector<int> heights;
+    } cases[] = {
+        {1, {256}},  {3, {256}},        {4, {1024}},  // a second shelf reaches 514: the next power of two
+        {9, {1024}}, {10, {1024, 256}},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (int i = 0; i < c.images; ++i) {
+            std::string name = "img" + std::to_string(i) + ".png";
+            data.Write(name, EncodePng(512, 512, SolidImage(512, 512, 0, 0, 255, 255)));
+            text += "<Emitter>\n{\n Name = E" + std::to_string(i) + "\n Image = " + name + "\n}\n";
+        }
+        data.Write("fx.ptc", text);
+        Scan();
+        FXHost host;
+        host.InitParticles("fx.ptc");
+        MP_Manager* manager = host.GetParticleManager();
+        ASSERT_NE(manager, nullptr);
+        std::vector<int> heights;
+        for (const auto& atlas : manager->GetAtlases()) heights.push_back(atlas->GetHeight());
+        EXPECT_EQ(heights, c.heights) << c.images;
+        // Every frame lies inside its page, and the last image's frame is on the last page.
+        for (const auto& emitter : manager->GetEmitters()) {
+            ASSERT_GE(emitter->frame.atlas, 0);
+            EXPECT_GT(emitter->frame.uv.y1, 0.0f);
+            EXPECT_LT(emitter->frame.uv.y2, 1.0f);
+        }
+        EXPECT_EQ(manager->GetEmitters().back()->frame.atlas, int(c.heights.size()) - 1);
+        host.ShutdownParticles();
+    }
 }
 
 TEST(ParticleAtlasWithoutRendererTest, PixelsLoadedBeforeTheRendererAreUploadedAtTheFirstDraw) {

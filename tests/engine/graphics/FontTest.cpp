@@ -1,9 +1,13 @@
 #include "engine/graphics/Font.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "engine/core/FileSystem.h"
 #include "engine/graphics/NullRenderer.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureManager.h"
+#include "tests/engine/graphics/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -228,6 +232,46 @@ TEST_F(FontTest, LoadFontsFromTheDataTree) {
     float height = 0;
     GetFont(1)->Measure(1.0f, u"ab", width, height);
     EXPECT_FLOAT_EQ(width, 0);
+}
+
+TEST_F(FontTest, APageLoadsAtItsFirstDrawAndOnlyAsFarDownAsItsGlyphsReach) {
+    TempDir dir;
+    dir.Write("data/testfont.png",
+              EncodePNG({64, 32, PNG_COLOR_TYPE_RGBA, 8, false, PatternRGBA(64, 32), {}, {}}));
+    dir.Write("save/.keep", "");
+    FileSystemInstance.Init(dir.File("data/"), dir.File("save/"));
+    PreloadImageNames();
+    renderer->npot = true;
+    Font paged;
+    paged.Parse(kFontText);
+    Texture* page = paged.Pages()[0];
+    ASSERT_NE(page, nullptr);
+    // Parsing reads no pixels; b reaches down to row 14, and one row more is kept for filtering.
+    EXPECT_EQ(renderer->CountCalls("CreateTexture"), 0);
+    EXPECT_EQ(page->usedRows, 15);
+    paged.Draw(1.0f, u"b", PointF(0, 0), false, false, false);
+    ASSERT_NE(page->rendererId, -1);
+    EXPECT_EQ(renderer->textures[page->rendererId].height, 15);
+    // The glyph's edges land on the same texel rows of the shorter texture.
+    const RendererCall* draw = renderer->LastCall("DrawTriangles");
+    ASSERT_NE(draw, nullptr);
+    float top = 1.0f, bottom = 0.0f;
+    for (const Vertex& v : draw->vertices) {
+        top = std::min(top, v.v);
+        bottom = std::max(bottom, v.v);
+    }
+    EXPECT_FLOAT_EQ(top * 15.0f, 0.0f);
+    EXPECT_FLOAT_EQ(bottom * 15.0f, 14.0f);
+    // A second font reaching further down gets the page uploaded again, deep enough.
+    Font deeper;
+    deeper.Parse(std::string(kFontText) +
+                 "char id=99 x=20 y=10 width=8 height=20 xoffset=0 yoffset=0 xadvance=9 page=0\n");
+    EXPECT_EQ(page->usedRows, 31);
+    EXPECT_EQ(page->rendererId, -1);
+    deeper.Draw(1.0f, u"c", PointF(0, 0), false, false, false);
+    ASSERT_NE(page->rendererId, -1);
+    EXPECT_EQ(renderer->textures[page->rendererId].height, 31);
+    DestroyTextures();
 }
 
 }  // namespace

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdlib>
+
+#include "engine/core/FileSystem.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageDecoder.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureManager.h"
 #include "tests/engine/graphics/ImageFixtures.h"
 #include "tests/support/GLTestContext.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
 
 namespace {
@@ -102,6 +108,63 @@ std::vector<uint8_t> StrongColours(int width, int height) {
 }
 
 }  // namespace
+
+TEST_F(RendererOpenGLTest, AFontPageCutToItsGlyphRowsDrawsTheSameText) {
+    // A 32 x 64 page whose two glyphs, soft-edged and two-coloured, fill only its top 13 rows.
+    std::vector<uint8_t> page(32 * 64 * 4, 0);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &page[size_t(y * 32 + x) * 4];
+            p[0] = uint8_t(40 + x * 6);
+            p[1] = uint8_t(200 - y * 9);
+            p[2] = uint8_t(x * 5 + y * 7);
+            p[3] = uint8_t((x * 37 + y * 91) % 256);
+        }
+    struct Cleanup {
+        ~Cleanup() { DestroyTextures(); }
+    } cleanup;
+    TempDir dir;
+    dir.Write("data/page.png", EncodePNG({32, 64, PNG_COLOR_TYPE_RGBA, 8, false, page, {}, {}}));
+    dir.Write("save/.keep", "");
+    FileSystemInstance.Init(dir.File("data/"), dir.File("save/"));
+    PreloadImageNames();
+    const std::string text =
+        "common lineHeight=14 base=12 scaleW=32 scaleH=64 pages=1\n"
+        "page id=0 file=\"page.png\"\n"
+        "char id=65 x=1 y=1 width=14 height=11 xoffset=0 yoffset=0 xadvance=15 page=0\n"
+        "char id=66 x=16 y=0 width=15 height=12 xoffset=0 yoffset=1 xadvance=16 page=0\n";
+    auto drawAll = [&](Font& font) {
+        BeginFrame();
+        for (float scale : {1.0f, 0.7f, 2.3f})
+            font.Draw(scale, u"ABAB", PointF(1, scale * 9), false, false, false);
+        std::vector<uint8_t> pixels;
+        renderer.ReadScreenPixels(0, 0, Side, Side, pixels);
+        return pixels;
+    };
+    Font cut;
+    cut.Parse(text);
+    Texture* texture = cut.Pages()[0];
+    ASSERT_NE(texture, nullptr);
+    std::vector<uint8_t> shortPage = drawAll(cut);
+    ASSERT_EQ(texture->textureHeight, 13);
+    // The same page uploaded whole.
+    renderer.DeleteTexture(texture);
+    texture->usedRows = 0;
+    std::vector<uint8_t> wholePage = drawAll(cut);
+    ASSERT_EQ(texture->textureHeight, 64);
+    ASSERT_EQ(shortPage.size(), wholePage.size());
+    int differing = 0, largest = 0, lit = 0;
+    for (size_t i = 0; i < shortPage.size(); ++i) {
+        if (i % 4 != 3 && wholePage[i] > 16) ++lit;
+        int difference = std::abs(int(shortPage[i]) - int(wholePage[i]));
+        if (difference) ++differing;
+        largest = std::max(largest, difference);
+    }
+    // The text covers a good part of the screen, and the rows below the glyphs matter.
+    EXPECT_GT(lit, Side * Side / 2);
+    EXPECT_LE(largest, 1);
+    EXPECT_LE(differing, 8) << "of " << shortPage.size() / 4 << " pixels";
+}
 
 TEST_F(RendererOpenGLTest, ColouredQuadAtTheTopLeft) {
     SetTexture(nullptr);

@@ -94,6 +94,80 @@ TEST_F(TextureManagerTest, PaddedTextureUvScale) {
     EXPECT_EQ(uploaded.pixels.size(), 128u * 64 * 3);
 }
 
+TEST_F(TextureManagerTest, OnlyTheUsedRowsAreUploaded) {
+    // Image rows, rows used, then with and without free texture sizes: the texture's height and
+    // the uv scale that maps the image's rows onto it.
+    struct Case {
+        int imageHeight, usedRows;
+        bool npot;
+        int textureHeight;
+    } cases[] = {
+        {60, 0, false, 64}, {60, 0, true, 60},  {60, 21, false, 32}, {60, 21, true, 21},
+        {60, 60, true, 60}, {60, 90, true, 60}, {60, 33, false, 64},
+    };
+    data.Write("page.png", RgbPng(40, 60));
+    Scan();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.usedRows << (c.npot ? " npot" : ""));
+        renderer.npot = c.npot;
+        Texture* texture = FindTexture("page.png");
+        ASSERT_NE(texture, nullptr);
+        if (texture->rendererId != -1) renderer.DeleteTexture(texture);
+        texture->usedRows = c.usedRows;
+        LoadTexture(texture);
+        EXPECT_EQ(texture->imageHeight, 60);
+        EXPECT_EQ(texture->textureHeight, c.textureHeight);
+        EXPECT_FLOAT_EQ(texture->uvScale.y, 60.0f / float(c.textureHeight));
+        const NullTexture& uploaded = renderer.textures.at(texture->rendererId);
+        EXPECT_EQ(uploaded.height, c.textureHeight);
+        // The top rows as the image has them.
+        std::vector<uint8_t> rgb = PatternRGB(40, 60);
+        size_t row = size_t(uploaded.width) * 3;
+        ASSERT_EQ(uploaded.pixels.size(), row * size_t(c.textureHeight));
+        for (int y = 0; y < std::min(c.textureHeight, 60); ++y)
+            ASSERT_EQ(std::vector<uint8_t>(uploaded.pixels.begin() + y * row,
+                                           uploaded.pixels.begin() + y * row + 40 * 3),
+                      std::vector<uint8_t>(rgb.begin() + y * 40 * 3, rgb.begin() + (y + 1) * 40 * 3))
+                << y;
+    }
+}
+
+TEST_F(TextureManagerTest, TheFirstLoadTakesAPrefetchOfTheSameBytesOnly) {
+    data.Write("first.png", RgbPng(16, 8));
+    data.Write("other.png", RgbPng(16, 16));
+    data.Write("odd.png", RgbPng(10, 6));
+    Scan();
+    struct Case {
+        const char* prefetched;
+        const char* loaded;
+        bool npot;
+        bool taken;
+    } cases[] = {
+        {"first.png", "first.png", false, true},    {"first.png", "other.png", false, false},  // other bytes
+        {"missing.png", "first.png", false, false}, {"odd.png", "odd.png", true, true},
+        {"odd.png", "odd.png", false, false},  // the texture needs padding
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.prefetched << " " << c.loaded << (c.npot ? " npot" : ""));
+        renderer.npot = c.npot;
+        Texture* texture = FindTexture(c.loaded);
+        ASSERT_NE(texture, nullptr);
+        int taken = PrefetchedImagesTaken();
+        PrefetchFirstImage(data.File(c.prefetched));
+        LoadTexture(texture);
+        EXPECT_EQ(PrefetchedImagesTaken() - taken, c.taken ? 1 : 0);
+        ASSERT_NE(texture->rendererId, -1);
+        std::vector<uint8_t> first = renderer.textures.at(texture->rendererId).pixels;
+        // Decoded here, the same pixels; and only the first load ever takes a prefetch.
+        renderer.DeleteTexture(texture);
+        LoadTexture(texture);
+        EXPECT_EQ(renderer.textures.at(texture->rendererId).pixels, first);
+        renderer.DeleteTexture(texture);
+        LoadTexture(texture);
+        EXPECT_EQ(PrefetchedImagesTaken() - taken, c.taken ? 1 : 0);
+    }
+}
+
 TEST_F(TextureManagerTest, MissingOrBrokenImageStaysUnloaded) {
     data.Write("broken.png", "not a png at all");
     Scan();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/core/TileSize.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/Texture.h"
 #include "engine/services/Services.h"
 #include "engine/services/WarningBox.h"
 #include "game/dialogs/LevelEndScene.h"
@@ -56,6 +58,42 @@ TEST_F(ResourcesPanelTest, ShowsTheGoldLeftAfterWhatIsPending) {
     EXPECT_EQ(DrawnGlyphs(above), 2u);
     const auto& quads = FontList[0]->DeferredBatches()[0];
     EXPECT_EQ(quads[0].leftU, 0.0f);
+}
+
+// After a change of screen size a dialog's button lands on its control with the pictures it shows
+// (the control's, or those its state chose) in the size variant of the new screen.
+TEST_F(DialogTest, AMovedButtonTakesThePicturesOfTheNewScreenSize) {
+    const float tile = TileSize, asset = AssetScale;
+    for (const char* name : {"close.png", "close_156.png", "off.png", "off_156.png", "plain.png"})
+        GetOrCreateTexture(name);
+    const struct {
+        int width, height;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {2048, 1536, "close.png", "close_156.png"},     {2048, 1536, "off.png", "off_156.png"},
+        {2048, 1536, "close_156.png", "close_156.png"}, {2048, 1536, "plain.png", "plain.png"},
+        {800, 600, "close_156.png", "close.png"},       {800, 600, "off.png", "off.png"},
+    };
+    for (const auto& c : cases) {
+        SetScreen(c.width, c.height);
+        ChooseTileSize(float(c.width), float(c.height));
+        GUIControl control;
+        control.rect = RectF(100, 200, 180, 240);
+        Button button(PointF(10, 10), PointF(300, 300), FindTexture(c.before), FindTexture(c.before));
+        MoveDialogButton(&button, control);
+        const std::string what = std::string(c.before) + " at " + std::to_string(c.width);
+        EXPECT_EQ(button.centre.x, 140.0f) << what;
+        EXPECT_EQ(button.centre.y, 220.0f) << what;
+        EXPECT_EQ(button.size.x, 80.0f) << what;
+        EXPECT_EQ(button.size.y, 40.0f) << what;
+        ASSERT_NE(button.texture, nullptr) << what;
+        EXPECT_EQ(button.texture->name, c.after) << what;
+        EXPECT_EQ(button.highlightedTexture, button.texture) << what;
+    }
+    EXPECT_EQ(TextureForScreenSize(nullptr), nullptr);
+    TileSize = tile;
+    AssetScale = asset;
 }
 
 TEST_F(DialogTest, BackOperationsAlwaysReportHandled) {

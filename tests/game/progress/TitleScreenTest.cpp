@@ -86,6 +86,29 @@ TEST_F(TitleScreenTest, SplashesShowFor1500MsEachUntilTheyRunOut) {
     }
 }
 
+TEST_F(TitleScreenTest, AShownSplashLeavesTheRenderer) {
+    WriteImages({1, 2});
+    Rescan();
+    Texture* first = FindTexture("splash1.jpg");
+    Texture* second = FindTexture("splash2.jpg");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // As if drawn: the fake files do not decode, so the uploads are made here.
+    first->rendererId =
+        ActiveRenderer->CreateTexture(4, 4, nullptr, PixelFormat::RGBA, TextureWrap::Clamp, false);
+    second->rendererId =
+        ActiveRenderer->CreateTexture(4, 4, nullptr, PixelFormat::RGBA, TextureWrap::Clamp, false);
+    title.SplashIndex = 1;
+    title.SplashTimeLeft = 100.0f;
+    title.SplashTick();
+    EXPECT_EQ(first->rendererId, -1);
+    EXPECT_NE(second->rendererId, -1);
+    EXPECT_EQ(title.SplashIndex, 2);
+    title.SplashTimeLeft = 100.0f;
+    title.SplashTick();
+    EXPECT_EQ(second->rendererId, -1);
+}
+
 TEST_F(TitleScreenTest, LargeScreensTakeTheLargeSplashFirst) {
     WriteImages({1});
     WritePlain("splash1_156.jpg", "jpeg");
@@ -337,6 +360,27 @@ TEST_F(FirstLaunchTest, AFirstLevelOutsideThePacksOrUnreadableFallsBackToTheMap)
 }  // namespace
 
 namespace {
+
+TEST_F(TitleScreenTest, TheLoadingScreenBindsItsPicturesOnlyOnceNoSplashIsToCome) {
+    WriteTitleLayout(*this, dir);
+    Rescan();
+    struct Case {
+        bool splashPending;
+        float splashTimeLeft;
+        int binds;
+    } cases[] = {{true, -1.0f, 0}, {false, 100.0f, 0}, {false, -1.0f, 5}, {false, 0.0f, 5}};
+    for (const Case& c : cases) {
+        TitleScreen fresh;
+        SplashPending = c.splashPending;
+        fresh.SplashTimeLeft = c.splashTimeLeft;
+        InvalidateTextureCache();
+        renderer->ClearCalls();
+        fresh.Resume();
+        EXPECT_NE(fresh.FindControl("loading_mount"), nullptr);
+        EXPECT_EQ(renderer->CountCalls("BindTexture"), c.binds) << c.splashPending << " " << c.splashTimeLeft;
+    }
+    SplashPending = false;
+}
 
 TEST_F(TitleScreenTest, ReleaseFreesTheBackgroundAndTheControlsFlag) {
     WriteTitleLayout(*this, dir);

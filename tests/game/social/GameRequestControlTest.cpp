@@ -1,5 +1,6 @@
 #include "game/social/GameRequestControl.h"
 
+#include "engine/graphics/Texture.h"
 #include "engine/services/Services.h"
 #include "engine/services/WarningBox.h"
 #include "engine/ui/Button.h"
@@ -191,6 +192,29 @@ TEST_F(SocialRequestControlTest, OnlyRowsInsideTheListTakeTaps) {
         EXPECT_EQ(GetMoney(ResourceKind::Energy), energy + (c.accepted ? 1 : 0)) << c.what;
         EXPECT_EQ(control.Rows.size(), rows - (c.accepted ? 1 : 0)) << c.what;
     }
+}
+
+// After a change of screen size the inbox replaces the row layout: rows built before it take its
+// rectangles and its close pictures (the size variant of the new screen).
+TEST_F(SocialRequestControlTest, RowsFollowTheRowLayoutTheSceneReplaces) {
+    AddFriend("a", true);
+    ReceiveEnergy(2);
+    Texture small("close.png"), smallPressed("close_hl.png");
+    Texture large("close_156.png"), largePressed("close_hl_156.png");
+    RequestRowButtons.closeTexture = &small;
+    RequestRowButtons.closeHighlighted = &smallPressed;
+    control.BuildRows();
+    control.Update();
+    RequestRowButtons.close = RectF(0, 0, 40, 40);
+    RequestRowButtons.closeTexture = &large;
+    RequestRowButtons.closeHighlighted = &largePressed;
+    control.Update();
+    for (const auto& row : control.Rows) {
+        EXPECT_EQ(row->CloseButton->texture, &large);
+        EXPECT_EQ(row->CloseButton->highlightedTexture, &largePressed);
+        EXPECT_EQ(row->CloseButton->size.x, 40.0f);
+    }
+    RequestRowButtons.closeTexture = RequestRowButtons.closeHighlighted = nullptr;
 }
 
 // A release another element took ends the row buttons' presses: a later release on the row does
