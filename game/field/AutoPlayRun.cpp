@@ -80,6 +80,15 @@ bool IsAutoPlayDone() {
     return !field || field->State == FieldState::WonDone || field->State == FieldState::LostDone;
 }
 
+double PlayAutoPlayFrames(float dtMs, double maxMs) {
+    double played = 0.0;
+    while (!IsAutoPlayDone() && played < maxMs) {
+        StepAutoPlayFrame(dtMs);
+        played += dtMs;
+    }
+    return played;
+}
+
 void EndAutoPlayLevel() {
     // As the scene's release unloads the overlays, choosing them again.
     RandomFireballType();

@@ -28,6 +28,8 @@ AutoPlayField* StartAutoPlayLevel(const AutoPlaySetup& setup);
 // One frame: the level time, the field, then the bonus flights (as the effect host after the scene).
 void StepAutoPlayFrame(float dtMs);
 bool IsAutoPlayDone();
+// Frames of dtMs until the level is done or maxMs have been played; the ms played.
+double PlayAutoPlayFrames(float dtMs, double maxMs);
 // Deletes the field behind CurrentField.
 void EndAutoPlayLevel();
 

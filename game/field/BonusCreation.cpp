@@ -35,17 +35,19 @@ bool AnyBonusToPlace(const int counts[BonusType::Count]) {
 }  // namespace
 
 void Field::RecordChainStatistics() {
-    int removed = CountMarked(false);
-    int chainLength = CountMarked(true);
-    LevelInstance.AddChainScore(chainLength, removed);
+    int removed = 0, chainLength = 0;
     int counts[BonusType::Count] = {};
     for (const auto& row : Cells) {
         for (const FieldCell& cell : row) {
+            if (cell.Mark == CellMark::HitByBonus) ++removed;
             if (cell.Mark != CellMark::InChain && cell.Mark != CellMark::Detonated) continue;
+            ++chainLength;
             if (cell.Bonus > BonusType::None && cell.Bonus < BonusType::Count) ++counts[cell.Bonus];
             if (cell.Kind == ChipKind::Wildcard) ++counts[BonusType::MakeWildcard];
         }
     }
+    removed += chainLength;
+    LevelInstance.AddChainScore(chainLength, removed);
     GetFieldHooks().OnChain(chainLength, counts);
 }
 
@@ -97,7 +99,7 @@ void Field::CountChipsByKind(std::vector<int>& counts) const {
 }
 
 void Field::AddRemovedToCuts() {
-    std::vector<int> counts;
+    std::vector<int>& counts = BonusScratch.counts;
     CountChipsByKind(counts);
     LevelInstance.AddCuts(counts);
 }
@@ -142,7 +144,7 @@ void Field::CreateBonusesFromChain() {
 }
 
 void Field::FreeCellsShuffled(CellList& out) {
-    CellList targets;
+    CellList& targets = BonusScratch.targets;
     CollectBonusFXTargets(*this, targets);
     auto isFree = [&](const CellPos& pos) {
         const FieldCell* cell = CellAt(pos);
@@ -160,7 +162,7 @@ void Field::FreeCellsShuffled(CellList& out) {
 
 // Entry 0 of counts names no bonus and is never placed.
 void Field::PlaceBonuses(float barTime, const int counts[BonusType::Count]) {
-    CellList free;
+    CellList& free = BonusScratch.free;
     FreeCellsShuffled(free);
     bool placed = false;
     for (int type = 1; type < BonusType::Count; ++type) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -92,20 +94,28 @@ void Field::RunChainResolution() {
     PlayMoveSounds();
 }
 
-// Each pass applies the marked bonus cells not yet applied; a bonus caught in another's area
-// goes off in the next pass.
+// Each pass applies the marked bonus cells not yet applied, in row order; a bonus caught in
+// another's area goes off in the next pass. The passes end when a pass finds no more marked bonus
+// cells than have been applied (a preview can unmark an applied one).
 void Field::ExpandBonuses(bool preview) {
-    CellList applied;
+    uint64_t applied = 0;
+    int appliedCount = 0;
+    const FieldCell* cells = &Cells[0][0];
     for (;;) {
-        CellList listed;
-        for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 8; ++c)
-                if (Cells[r][c].IsMarked() && Cells[r][c].Bonus != BonusType::None) listed.emplace_back(r, c);
-        if (listed.size() == applied.size()) return;
-        for (const CellPos& pos : listed) {
-            if (std::find(applied.begin(), applied.end(), pos) != applied.end()) continue;
-            ApplyBonus(pos, preview);
-            applied.push_back(pos);
+        uint64_t listed = 0;
+        int listedCount = 0;
+        for (int at = 0; at < 64; ++at) {
+            if (cells[at].IsMarked() && cells[at].Bonus != BonusType::None) {
+                listed |= UINT64_C(1) << at;
+                ++listedCount;
+            }
+        }
+        if (listedCount == appliedCount) return;
+        for (uint64_t rest = listed & ~applied; rest; rest &= rest - 1) {
+            int at = __builtin_ctzll(rest);
+            ApplyBonus(CellPos(at / 8, at % 8), preview);
+            applied |= UINT64_C(1) << at;
+            ++appliedCount;
         }
     }
 }
@@ -120,9 +130,10 @@ void Field::ApplyBonus(const CellPos& cell, bool preview) {
             return;
         }
         MarkHitByBonus(area);
-        if (lineType != 0) LineEffects.push_back(LineFX{area, cell, lineType});
+        if (lineType != 0) AddLineFX(area, cell, lineType);
     };
-    CellList area;
+    // Kept with its memory: every area fits in the field's 64 cells.
+    CellList& area = BonusArea;
     switch (type) {
         case BonusType::LightningRow:
         case BonusType::LightningColumn:
@@ -221,9 +232,39 @@ void Field::SpawnBlastEffect(const CellPos& cell, int type) {
     GetFieldHooks().AddParticleFX(name, 2, target->Position, TileSize / 156.0f, 0.0f);
 }
 
+// A line takes a spare one's memory: a line holds at most the eight cells of a row, column or
+// diagonal, and the lines go back to the spares once drawn.
+void Field::AddLineFX(const CellList& cells, const CellPos& origin, int lineType) {
+    if (SpareLineEffects.empty()) {
+        LineEffects.emplace_back();
+        LineEffects.back().cells.reserve(8);
+    } else {
+        LineEffects.push_back(std::move(SpareLineEffects.back()));
+        SpareLineEffects.pop_back();
+    }
+    LineFX& line = LineEffects.back();
+    line.cells.assign(cells.begin(), cells.end());
+    line.origin = origin;
+    line.LineType = lineType;
+}
+
+// Sorted in place by a stable insertion sort (a chain rarely sets off more than a few lines), the
+// repeats swapped to the end and put back with the spares, so nothing is freed or taken.
 void Field::SortLineFX() {
-    std::stable_sort(LineEffects.begin(), LineEffects.end(), LineFXLess);
-    LineEffects.erase(std::unique(LineEffects.begin(), LineEffects.end(), LineFXSame), LineEffects.end());
+    std::vector<LineFX>& lines = LineEffects;
+    for (size_t i = 1; i < lines.size(); ++i)
+        for (size_t j = i; j > 0 && LineFXLess(lines[j], lines[j - 1]); --j)
+            std::swap(lines[j], lines[j - 1]);
+    size_t kept = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (kept > 0 && LineFXSame(lines[kept - 1], lines[i])) continue;
+        if (kept != i) std::swap(lines[kept], lines[i]);
+        ++kept;
+    }
+    while (lines.size() > kept) {
+        SpareLineEffects.push_back(std::move(lines.back()));
+        lines.pop_back();
+    }
 }
 
 void Field::SpawnLineFX() {
@@ -247,8 +288,18 @@ void Field::SpawnLineFX() {
             hooks.AddLightningBolt(a, b, TileSize * 0.25f, TileSize * 0.25f, 3.0f, 9.0f, kind);
         }
     }
-    LineEffects.clear();
+    while (!LineEffects.empty()) {
+        SpareLineEffects.push_back(std::move(LineEffects.back()));
+        LineEffects.pop_back();
+    }
 }
+
+namespace {
+
+// Made once: a hit can play it several times a chain.
+const std::string ObstacleHitSound = "obstacle_hit.ogg";
+
+}  // namespace
 
 int Field::HitObstacles(bool countOnly) {
     FieldHooks& hooks = GetFieldHooks();
@@ -258,25 +309,27 @@ int Field::HitObstacles(bool countOnly) {
         cell.Obstacle->Hit();
         if (cell.Obstacle->HitPoints <= 0) cell.Obstacle.reset();
     };
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            FieldCell& cell = Cells[r][c];
-            if (!cell.Obstacle) continue;
-            if (cell.IsMarked()) {
+    // Only the cells that held an obstacle at the start can hold one here: hits only destroy them.
+    KnowObstacleCells();
+    for (uint64_t rest = ObstacleCells; rest; rest &= rest - 1) {
+        int at = __builtin_ctzll(rest);
+        int r = at / 8, c = at % 8;
+        FieldCell& cell = Cells[r][c];
+        if (!cell.Obstacle) continue;
+        if (cell.IsMarked()) {
+            ++hits;
+            if (!countOnly) hit(cell);
+        }
+        for (int nr = r - 1; nr <= r + 1; ++nr) {
+            for (int nc = c - 1; nc <= c + 1; ++nc) {
+                const FieldCell* next = CellAt(nr, nc);
+                if (!next || next == &cell || !next->IsMarked()) continue;
                 ++hits;
-                if (!countOnly) hit(cell);
-            }
-            for (int nr = r - 1; nr <= r + 1; ++nr) {
-                for (int nc = c - 1; nc <= c + 1; ++nc) {
-                    const FieldCell* next = CellAt(nr, nc);
-                    if (!next || next == &cell || !next->IsMarked()) continue;
-                    ++hits;
-                    if (countOnly) continue;
-                    hit(cell);
-                    hooks.AddLightningBolt(next->Position, cell.Position, TileSize / 8.0f, TileSize / 6.0f,
-                                           2.0f, 7.0f, next->Kind);
-                    hooks.PlaySound("obstacle_hit.ogg");
-                }
+                if (countOnly) continue;
+                hit(cell);
+                hooks.AddLightningBolt(next->Position, cell.Position, TileSize / 8.0f, TileSize / 6.0f, 2.0f,
+                                       7.0f, next->Kind);
+                hooks.PlaySound(ObstacleHitSound);
             }
         }
     }
@@ -299,10 +352,13 @@ void Field::BreakTileLayers() {
 
 void Field::SpawnChipBreakEffects() {
     FieldHooks& hooks = GetFieldHooks();
+    // "Break Chip " and the chip's letter; the name is built once and its letter changed.
+    std::string name = "Break Chip ";
+    size_t letter = name.size();
     for (auto& row : Cells) {
         for (FieldCell& cell : row) {
             if (!cell.IsMarked()) continue;
-            std::string name = "Break Chip ";
+            name.resize(letter);
             name += hooks.ChipEffectLetter(cell.Kind);
             hooks.AddParticleFX(name, 1, cell.Position, TileSize / 156.0f, 0.0f);
         }
@@ -312,6 +368,16 @@ void Field::SpawnChipBreakEffects() {
 void Field::PlayMoveSounds() {
     FieldHooks& hooks = GetFieldHooks();
     // Entry 9 (wildcards) has no sound of its own.
+    static const std::string names[] = {"",
+                                        "apply_bonus1.ogg",
+                                        "apply_bonus2.ogg",
+                                        "apply_bonus3.ogg",
+                                        "apply_bonus4.ogg",
+                                        "apply_bonus5.ogg",
+                                        "apply_bonus6.ogg",
+                                        "apply_bonus7.ogg",
+                                        "apply_bonus8.ogg"};
+    static_assert(std::size(names) == BonusType::Fireball5x5 + 1, "one name per bonus type");
     for (int type = BonusType::LightningRow; type <= BonusType::Fireball5x5; ++type)
-        if (BonusSoundFlags[type]) hooks.PlaySound("apply_bonus" + std::to_string(type) + ".ogg");
+        if (BonusSoundFlags[type]) hooks.PlaySound(names[type]);
 }

@@ -17,10 +17,6 @@ bool IsNeighbourCell(const CellPos& a, const CellPos& b) {
     return std::abs(a.row - b.row) <= 1 && std::abs(a.col - b.col) <= 1;
 }
 
-bool FieldCell::IsMarked() const {
-    return Mark == CellMark::InChain || Mark == CellMark::HitByBonus || Mark == CellMark::Detonated;
-}
-
 Field::Field() = default;
 
 // The cells' obstacles, the meshes and the lists go with their owners.
@@ -29,16 +25,6 @@ Field::~Field() {
 }
 
 void Field::GetChainHistograms(std::array<int, 9>& /*unique*/, std::array<int, 9>& /*total*/) {}
-
-FieldCell* Field::CellAt(int row, int col) {
-    if (static_cast<unsigned>(row) >= 8 || static_cast<unsigned>(col) >= 8) return nullptr;
-    return &Cells[row][col];
-}
-
-const FieldCell* Field::CellAt(int row, int col) const {
-    if (static_cast<unsigned>(row) >= 8 || static_cast<unsigned>(col) >= 8) return nullptr;
-    return &Cells[row][col];
-}
 
 CellPos Field::PosOf(const FieldCell* cell) const {
     const FieldCell* first = &Cells[0][0];
@@ -60,15 +46,23 @@ void Field::Clear() {
         }
     }
     NoChainPossible = false;
+    // Every clock was just set.
+    ClockStepCount = 0;
 }
 
 int Field::CountMarked(bool inChainOnly) const {
+    // What each mark adds: InChain and Detonated always, HitByBonus unless chain only.
+    static_assert(CellMark::None == 0 && CellMark::InChain == 1 && CellMark::HitByBonus == 2 &&
+                      CellMark::Preview == 3 && CellMark::Detonated == 4,
+                  "the tables follow the marks");
+    const int chainOnly[5] = {0, 1, 0, 0, 1};
+    const int removing[5] = {0, 1, 1, 0, 1};
+    const int* adds = inChainOnly ? chainOnly : removing;
     int count = 0;
     for (const auto& row : Cells) {
         for (const FieldCell& cell : row) {
-            if (cell.Mark == CellMark::InChain || cell.Mark == CellMark::Detonated ||
-                (!inChainOnly && cell.Mark == CellMark::HitByBonus))
-                ++count;
+            unsigned mark = static_cast<unsigned>(cell.Mark);
+            count += mark < 5 ? adds[mark] : 0;
         }
     }
     return count;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/graphics/Geometry.h"
@@ -97,8 +98,14 @@ public:
     Field& operator=(const Field&) = delete;
 
     // Model (Field.cpp)
-    FieldCell* CellAt(int row, int col);
-    const FieldCell* CellAt(int row, int col) const;
+    FieldCell* CellAt(int row, int col) {
+        if (static_cast<unsigned>(row) >= 8 || static_cast<unsigned>(col) >= 8) return nullptr;
+        return &Cells[row][col];
+    }
+    const FieldCell* CellAt(int row, int col) const {
+        if (static_cast<unsigned>(row) >= 8 || static_cast<unsigned>(col) >= 8) return nullptr;
+        return &Cells[row][col];
+    }
     FieldCell* CellAt(const CellPos& pos) { return CellAt(pos.row, pos.col); }
     const FieldCell* CellAt(const CellPos& pos) const { return CellAt(pos.row, pos.col); }
     CellPos PosOf(const FieldCell* cell) const;
@@ -111,6 +118,12 @@ public:
     bool NoTileLayersLeft() const;
     bool IsFieldEmpty() const;
     bool HasBonusTile() const;
+
+    // The cells' clocks and the still obstacles' clocks run behind by the frames since the last
+    // catch-up (at most 64 frames): whatever reads or sets a FieldCell::Clock or reads an
+    // Obstacle::AnimClock of this field catches them up first. The drawing and the cell flights
+    // do; Clear drops the cells' steps, as it sets every clock.
+    void CatchUpClocks();
 
     // State machine (FieldStates.cpp)
     void SetState(FieldState state);
@@ -152,6 +165,7 @@ public:
     void BreakTileLayers();
     void SpawnChipBreakEffects();
     void SpawnLineFX();
+    void AddLineFX(const CellList& cells, const CellPos& origin, int lineType);
     void SortLineFX();
     void RecordChainStatistics();
     void ScoreChain(bool withWow);
@@ -171,13 +185,15 @@ public:
     void ApplyGravity(bool refill);
     void CollapseColumns(bool refill);
     void CollapseRows(bool refill);
-    void CollapseRun(const CellList& run, bool refill);
+    // run: the cells of one run, from the end the chips fall towards (at most 8).
+    void CollapseRun(const CellPos* run, int count, bool refill);
 
     // Move search, hints and shuffle
     void RecomputeMoves();
     void FindGroups();
-    static void RecycleLists(std::vector<CellList>& lists, std::vector<CellList>& spare);
-    static CellList& AppendList(std::vector<CellList>& lists, std::vector<CellList>& spare);
+    // The emptied list at index (taken from spare past the end), and the lists past count put back.
+    static CellList& ListAt(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t index);
+    static void KeepLists(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t count);
     void FloodFill(CellList& stack, CellList& group, bool sameKind);
     bool IsInGroup(const CellPos& pos) const;
     bool IsInWildcardGroup(const CellPos& pos) const;
@@ -268,12 +284,23 @@ public:
     std::vector<CellList> Groups;
     std::vector<CellList> WildcardGroups;
     std::vector<CellList> CandidateChains;
-    // Emptied lists of the move search, kept with their memory for the next search.
+    // Lists of the move search not in use now, kept with their memory for the next search.
     struct {
         std::vector<CellList> groups;
         std::vector<CellList> wildcardGroups;
         std::vector<CellList> chains;
     } SpareLists;
+    // What the regions and chains now in Groups, WildcardGroups and CandidateChains were found
+    // from: the kind of every movable cell (NoCell for the others), and which regions the chains
+    // were built from. The lists are the search's output: nothing else writes them.
+    struct {
+        bool known = false;
+        int kinds[64] = {};
+        uint32_t regions = 0;
+        bool chainsKnown = false;
+        uint32_t chainsFrom = 0;
+        size_t combinationSteps = 0;
+    } SearchInput;
     std::vector<ChainCandidate> SpareCandidates;
     std::vector<ChainCandidate> SortScratch;
     struct {
@@ -283,6 +310,28 @@ public:
         CellList candidate;
     } SearchScratch;
     CellList NeighbourScratch;
+    // The area of the bonus being applied, kept with its memory.
+    CellList BonusArea;
+    // Bonus placing and cut counting, kept with their memory.
+    struct {
+        CellList targets;
+        CellList free;
+        std::vector<int> counts;
+    } BonusScratch;
+    // The frame steps the cells' clocks have not yet been given, oldest first.
+    float ClockSteps[64] = {};
+    int ClockStepCount = 0;
+    // The frame steps the still obstacles' clocks have not yet been given, oldest first, and the
+    // obstacle each of those cells held then.
+    float ObstacleSteps[64] = {};
+    int ObstacleStepCount = 0;
+    uint32_t StillObstacleSerials[64] = {};
+    // The cells holding an obstacle, and those holding one that moves, as of ObstacleChangesSeen
+    // (bit row * 8 + col).
+    uint64_t ObstacleCells = 0;
+    uint64_t DynamicObstacleCells = 0;
+    uint32_t ObstacleChangesSeen = 0;
+    bool ObstacleCellsKnown = false;
     float TwinkleTimer = 0.0f;
     int ShuffleCount = 0;
     // Keep the end-of-level detonation and DETONATE from counting as moves.
@@ -290,6 +339,8 @@ public:
     bool DetonateAction = false;
     int SelectedAction = InGameAction::None;
     std::vector<LineFX> LineEffects;
+    // Drawn lines, kept with their memory for the next ones.
+    std::vector<LineFX> SpareLineEffects;
     bool ShuffleRequested = false;
     bool ShuffleHasTriple = true;
     bool ShuffleHasRoom = true;
@@ -301,6 +352,14 @@ public:
 private:
     void UpdateStateTimer(float dt);
     void UpdateCells(float dt);
+    void UpdateMovingObstacles(float dt);
+    void CatchUpCellClocks();
+    void CatchUpObstacleClocks();
+    // ObstacleCells and DynamicObstacleCells, found again after an obstacle changed.
+    void KnowObstacleCells() {
+        if (!ObstacleCellsKnown || ObstacleChangesSeen != ObstacleChanges) FindObstacleCells();
+    }
+    void FindObstacleCells();
     void UpdateIdleHint(float dt);
     void UpdateMoves();
     void EnterIntro();

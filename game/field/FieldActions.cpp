@@ -99,6 +99,7 @@ void Field::ApplyInGameAction(int action, const CellPos& pos, bool free) {
         case InGameAction::ADD_FIREBALL:
             if (FieldCell* cell = CellAt(pos)) {
                 cell->Bonus = RandomFireballType();
+                CatchUpClocks();
                 cell->Clock = 0.0f;
             }
             break;

@@ -12,13 +12,19 @@
 
 namespace {
 
+// Tokens are a few letters long: plain loops, no library search.
 bool Contains(const std::string& token, char letter) {
-    return token.find(letter) != std::string::npos;
+    for (char c : token)
+        if (c == letter) return true;
+    return false;
 }
 
 // The first position of any of the letters, npos with none.
 size_t FindFirstOf(const std::string& token, const char* letters) {
-    return token.find_first_of(letters);
+    for (size_t i = 0; i < token.size(); ++i)
+        for (const char* letter = letters; *letter; ++letter)
+            if (token[i] == *letter) return i;
+    return std::string::npos;
 }
 
 int ReadNumberAfter(const std::string& token, size_t at) {

@@ -68,7 +68,9 @@ struct FieldCell {
     float Clock = 0.0f;
 
     // InChain, HitByBonus and Detonated: the marks that remove the cell.
-    bool IsMarked() const;
+    bool IsMarked() const {
+        return Mark == CellMark::InChain || Mark == CellMark::HitByBonus || Mark == CellMark::Detonated;
+    }
     bool IsColour() const { return Kind >= 0 && Kind < MaxChipColours; }
     bool IsChip() const { return Kind != ChipKind::NoCell && Kind != ChipKind::Empty; }
     bool IsHole() const { return Kind == ChipKind::NoCell; }

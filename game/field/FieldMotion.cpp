@@ -59,6 +59,7 @@ PointF FieldCentre(const Field& field) {
 }  // namespace
 
 void Field::FlyIn() {
+    CatchUpClocks();
     PointF centre = FieldCentre(*this);
     for (auto& row : Cells) {
         for (FieldCell& cell : row) {
@@ -70,6 +71,7 @@ void Field::FlyIn() {
 }
 
 void Field::FlyOut() {
+    CatchUpClocks();
     FieldHooks& hooks = GetFieldHooks();
     float bottom = hooks.ScreenHeight() + TileSize;
     for (auto& row : Cells) {

@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include "engine/core/Random.h"
 #include "game/field/Field.h"
 #include "game/field/FieldHooks.h"
@@ -86,23 +88,103 @@ void Field::UpdateStateTimer(float dt) {
     if (StateTimer == 0.0f) OnStateTimeout();
 }
 
-// An obstacle that moves into a later cell during its own update is not updated there again.
-void Field::UpdateCells(float dt) {
-    bool run = ObstaclesRun();
-    const ::Obstacle* atStart[8][8];
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) atStart[r][c] = Cells[r][c].Obstacle.get();
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            FieldCell& cell = Cells[r][c];
-            cell.Clock += dt;
-            if (!run || !cell.Obstacle || cell.Obstacle.get() != atStart[r][c]) continue;
-            cell.UpdateObstacle(dt);
-            const ::Obstacle* obstacle = cell.Obstacle.get();
-            if (obstacle && obstacle == atStart[r][c] && obstacle->IsDynamic() && !obstacle->Moving &&
-                obstacle->Counter <= 0.0f)
-                StepDynamicObstacle(CellPos(r, c));
+void Field::CatchUpClocks() {
+    CatchUpCellClocks();
+    CatchUpObstacleClocks();
+}
+
+void Field::CatchUpCellClocks() {
+    if (ClockStepCount == 0) return;
+    // Each clock takes the steps one by one, in order, as it would have frame by frame; four
+    // clocks share one add (each lane rounds as a single add does), 32 clocks at a time.
+    using Lanes = float __attribute__((vector_size(16)));
+    constexpr int Width = 4, Vectors = 8;
+    FieldCell* cells = &Cells[0][0];
+    for (int first = 0; first < 64; first += Width * Vectors) {
+        Lanes clocks[Vectors];
+        for (int v = 0; v < Vectors; ++v) {
+            const FieldCell* four = cells + first + v * Width;
+            clocks[v] = Lanes{four[0].Clock, four[1].Clock, four[2].Clock, four[3].Clock};
         }
+        for (int step = 0; step < ClockStepCount; ++step) {
+            float dt = ClockSteps[step];
+            Lanes steps = {dt, dt, dt, dt};
+            for (int v = 0; v < Vectors; ++v) clocks[v] += steps;
+        }
+        for (int v = 0; v < Vectors; ++v)
+            for (int lane = 0; lane < Width; ++lane) cells[first + v * Width + lane].Clock = clocks[v][lane];
+    }
+    ClockStepCount = 0;
+}
+
+// The steps belong to the still obstacles found last time; those still there (the same obstacle,
+// not a later one in its cell) take them before the cells are found again.
+void Field::FindObstacleCells() {
+    CatchUpObstacleClocks();
+    ObstacleCells = 0;
+    DynamicObstacleCells = 0;
+    const FieldCell* cells = &Cells[0][0];
+    for (int at = 0; at < 64; ++at) {
+        const ::Obstacle* obstacle = cells[at].Obstacle.get();
+        if (!obstacle) continue;
+        ObstacleCells |= UINT64_C(1) << at;
+        if (obstacle->IsDynamic())
+            DynamicObstacleCells |= UINT64_C(1) << at;
+        else
+            StillObstacleSerials[at] = obstacle->Serial;
+    }
+    ObstacleChangesSeen = ObstacleChanges;
+    ObstacleCellsKnown = true;
+}
+
+void Field::CatchUpObstacleClocks() {
+    if (ObstacleStepCount == 0) return;
+    FieldCell* cells = &Cells[0][0];
+    for (uint64_t rest = ObstacleCells & ~DynamicObstacleCells; rest; rest &= rest - 1) {
+        int at = __builtin_ctzll(rest);
+        ::Obstacle* obstacle = cells[at].Obstacle.get();
+        if (!obstacle || obstacle->Serial != StillObstacleSerials[at]) continue;
+        float clock = obstacle->AnimClock;
+        for (int step = 0; step < ObstacleStepCount; ++step) clock += ObstacleSteps[step];
+        obstacle->AnimClock = clock;
+    }
+    ObstacleStepCount = 0;
+}
+
+// Every cell's clock runs, and every obstacle's. Obstacles that never move only run their clock,
+// and nothing else in the frame touches them: they take the step later, as the cells do. The
+// moving ones run in row order; one that moves into a later cell during its own update is not
+// updated there again, nor is the obstacle it may leave behind (which is not among the still
+// obstacles the step belongs to).
+void Field::UpdateCells(float dt) {
+    if (ClockStepCount == static_cast<int>(std::size(ClockSteps))) CatchUpCellClocks();
+    ClockSteps[ClockStepCount++] = dt;
+    if (!ObstaclesRun()) return;
+    KnowObstacleCells();
+    if (ObstacleCells & ~DynamicObstacleCells) {
+        if (ObstacleStepCount == static_cast<int>(std::size(ObstacleSteps))) CatchUpObstacleClocks();
+        ObstacleSteps[ObstacleStepCount++] = dt;
+    }
+    if (DynamicObstacleCells) UpdateMovingObstacles(dt);
+}
+
+void Field::UpdateMovingObstacles(float dt) {
+    FieldCell* cells = &Cells[0][0];
+    uint64_t moving = DynamicObstacleCells;
+    const ::Obstacle* atStart[64];
+    for (uint64_t rest = moving; rest; rest &= rest - 1) {
+        unsigned at = static_cast<unsigned>(__builtin_ctzll(rest));
+        atStart[at] = cells[at].Obstacle.get();
+    }
+    for (uint64_t rest = moving; rest; rest &= rest - 1) {
+        unsigned at = static_cast<unsigned>(__builtin_ctzll(rest));
+        FieldCell& cell = cells[at];
+        if (cell.Obstacle.get() != atStart[at]) continue;
+        cell.UpdateObstacle(dt);
+        const ::Obstacle* obstacle = cell.Obstacle.get();
+        if (obstacle && obstacle == atStart[at] && obstacle->IsDynamic() && !obstacle->Moving &&
+            obstacle->Counter <= 0.0f)
+            StepDynamicObstacle(CellPos(static_cast<int>(at / 8), static_cast<int>(at % 8)));
     }
 }
 

@@ -12,22 +12,23 @@ bool HoldsLock(const FieldCell& cell) {
 // the end the chips fall towards; each run goes to collapse as soon as it closes.
 template <class CellAt, class Collapse>
 void CollapseLine(const FieldCell (&cells)[8][8], CellAt cellAt, Collapse collapse) {
-    CellList run;
+    CellPos run[8];
+    int count = 0;
     for (int step = 0; step < 8; ++step) {
         CellPos pos = cellAt(step);
         const FieldCell& cell = cells[pos.row][pos.col];
         if (cell.IsHole()) {
-            collapse(run);
-            run.clear();
+            collapse(run, count);
+            count = 0;
             continue;
         }
-        run.push_back(pos);
+        run[count++] = pos;
         if (HoldsLock(cell)) {
-            collapse(run);
-            run.clear();
+            collapse(run, count);
+            count = 0;
         }
     }
-    collapse(run);
+    collapse(run, count);
 }
 
 // Where new chips enter from, one tile beyond the run's far end.
@@ -58,7 +59,7 @@ void Field::CollapseColumns(bool refill) {
     for (int col = 0; col < 8; ++col) {
         CollapseLine(
             Cells, [&](int step) { return CellPos(down ? 7 - step : step, col); },
-            [&](const CellList& run) { CollapseRun(run, refill); });
+            [&](const CellPos* run, int count) { CollapseRun(run, count, refill); });
     }
 }
 
@@ -67,33 +68,34 @@ void Field::CollapseRows(bool refill) {
     for (int row = 0; row < 8; ++row) {
         CollapseLine(
             Cells, [&](int step) { return CellPos(row, right ? 7 - step : step); },
-            [&](const CellList& run) { CollapseRun(run, refill); });
+            [&](const CellPos* run, int count) { CollapseRun(run, count, refill); });
     }
 }
 
 // Marks, tile layers, obstacles and clocks stay with their cells; only chips and bonuses move.
-void Field::CollapseRun(const CellList& run, bool refill) {
-    if (run.empty()) return;
-    bool refills = refill && !HoldsLock(*CellAt(run.back()));
-    CellList survivors;
-    for (const CellPos& pos : run) {
-        const FieldCell& cell = *CellAt(pos);
-        if (!cell.IsMarked() && cell.Kind != ChipKind::Empty) survivors.push_back(pos);
+void Field::CollapseRun(const CellPos* run, int count, bool refill) {
+    if (count <= 0) return;
+    bool refills = refill && !HoldsLock(Cells[run[count - 1].row][run[count - 1].col]);
+    CellPos survivors[8];
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const FieldCell& cell = Cells[run[i].row][run[i].col];
+        if (!cell.IsMarked() && cell.Kind != ChipKind::Empty) survivors[kept++] = run[i];
     }
-    if (survivors.size() == run.size()) return;
-    for (size_t i = 0; i < survivors.size(); ++i) {
+    if (kept == count) return;
+    for (int i = 0; i < kept; ++i) {
         if (survivors[i] == run[i]) continue;
-        FieldCell& to = *CellAt(run[i]);
-        const FieldCell& from = *CellAt(survivors[i]);
+        FieldCell& to = Cells[run[i].row][run[i].col];
+        const FieldCell& from = Cells[survivors[i].row][survivors[i].col];
         to.Kind = from.Kind;
         to.Bonus = from.Bonus;
         to.FallStart = from.Position;
     }
-    float fresh = static_cast<float>(run.size() - survivors.size());
+    float fresh = static_cast<float>(count - kept);
     PointF offset = EntryOffset(Gravity);
     float factor = 1.0f;
-    for (size_t i = survivors.size(); i < run.size(); ++i) {
-        FieldCell& cell = *CellAt(run[i]);
+    for (int i = kept; i < count; ++i) {
+        FieldCell& cell = Cells[run[i].row][run[i].col];
         cell.Kind = refills ? LevelInstance.RandomColour() : static_cast<int>(ChipKind::Empty);
         cell.Bonus = BonusType::None;
         cell.FallStart =

@@ -17,14 +17,6 @@ bool IsAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string Trim(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsAsciiSpace(text[begin])) ++begin;
-    while (end > begin && IsAsciiSpace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
 // To the nearest multiple of 50, halves up.
 long long RoundToFifty(long long value) {
     return (value + 25) / 50 * 50;
@@ -59,13 +51,19 @@ int ChainScore(int chainLength, int removed) {
 
 std::vector<std::string> Level::SplitRowTokens(const std::string& row) {
     std::vector<std::string> tokens;
-    std::string text = Trim(row);
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t space = text.find(' ', start);
-        if (space == std::string::npos) space = text.size();
-        std::string token = Trim(text.substr(start, space - start));
-        if (!token.empty()) tokens.push_back(token);
+    tokens.reserve(8);
+    // The pieces between single spaces of the trimmed row, each trimmed, the empty ones left out.
+    size_t begin = 0, end = row.size();
+    while (begin < end && IsAsciiSpace(row[begin])) ++begin;
+    while (end > begin && IsAsciiSpace(row[end - 1])) --end;
+    size_t start = begin;
+    while (start <= end) {
+        size_t space = start;
+        while (space < end && row[space] != ' ') ++space;
+        size_t first = start, last = space;
+        while (first < last && IsAsciiSpace(row[first])) ++first;
+        while (last > first && IsAsciiSpace(row[last - 1])) --last;
+        if (last > first) tokens.emplace_back(row, first, last - first);
         start = space + 1;
     }
     return tokens;

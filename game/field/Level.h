@@ -99,6 +99,10 @@ extern Level LevelInstance;
 bool LoadLevel(const std::string& fileName);
 // The same from a text already read (plain or descrambled).
 bool LoadLevelFromText(const std::string& fileName, const std::string& text);
+// The two halves of LoadLevelFromText, for a tool that plays one level many times: the level
+// record of the text (false without one), and the level loaded from it, its keys read again.
+bool ReadLevelRecord(const std::string& text, DescFile& record);
+void LoadLevelFromRecord(const std::string& fileName, const DescFile& record);
 // The chain score, in single precision as the scores were tuned.
 // a + b held inside the int range: gameplay values far out of range saturate the score.
 int ClampedScoreSum(int a, long long b);

@@ -105,17 +105,29 @@ void Level::ReadKeys(const DescFile& record) {
 }
 
 bool LoadLevelFromText(const std::string& fileName, const std::string& text) {
+    DescFile record;
+    if (!ReadLevelRecord(text, record)) {
+        Level& level = LevelInstance;
+        level.ResetPlayState();
+        level.Session.LevelName = fileName;
+        level.Session.Boosters.clear();
+        DebugLog("level %s: no <Level> record\n", fileName.c_str());
+        return false;
+    }
+    LoadLevelFromRecord(fileName, record);
+    return true;
+}
+
+bool ReadLevelRecord(const std::string& text, DescFile& record) {
+    return FirstLevelRecord(text, record);
+}
+
+void LoadLevelFromRecord(const std::string& fileName, const DescFile& record) {
     Level& level = LevelInstance;
     level.ResetPlayState();
     level.Session.LevelName = fileName;
     level.Session.Boosters.clear();
-    DescFile record;
-    if (!FirstLevelRecord(text, record)) {
-        DebugLog("level %s: no <Level> record\n", fileName.c_str());
-        return false;
-    }
     level.ReadKeys(record);
-    return true;
 }
 
 bool LoadLevel(const std::string& fileName) {

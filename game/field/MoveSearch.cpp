@@ -135,27 +135,43 @@ bool Field::IsInWildcardGroup(const CellPos& pos) const {
     return false;
 }
 
-// Emptied lists go to a spare pile with their memory, last one first, so that the next search
-// takes them back in the same order and each list finds the room it had: once the lists have
-// grown to what the field needs, the search allocates nothing.
-void Field::RecycleLists(std::vector<CellList>& lists, std::vector<CellList>& spare) {
-    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
-        list->clear();
-        spare.push_back(std::move(*list));
+// The lists of the search keep their memory from one search to the next: the list at a place
+// already used is emptied and filled again in place, a new place takes a list from the spare pile
+// (or a new list with the room of a whole field), and the places left over go back to the pile.
+// Every list has room for the field's 64 cells, so once the piles have grown to what the field
+// needs, the search allocates nothing.
+CellList& Field::ListAt(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t index) {
+    if (index < lists.size()) {
+        lists[index].clear();
+        return lists[index];
     }
-    lists.clear();
-}
-
-CellList& Field::AppendList(std::vector<CellList>& lists, std::vector<CellList>& spare) {
     if (spare.empty()) {
         lists.emplace_back();
-        // A group or a chain never holds more than the field's cells.
         lists.back().reserve(64);
     } else {
         lists.push_back(std::move(spare.back()));
         spare.pop_back();
     }
     return lists.back();
+}
+
+namespace {
+
+// A copy into a list that already has the room (every list of the search has room for the whole
+// field): most lists hold one or two cells, for which the library's copy costs more than the cells.
+void CopyCells(const CellList& from, CellList& to) {
+    to.clear();
+    for (const CellPos& pos : from) to.push_back(pos);
+}
+
+}  // namespace
+
+void Field::KeepLists(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t count) {
+    while (lists.size() > count) {
+        lists.back().clear();
+        spare.push_back(std::move(lists.back()));
+        lists.pop_back();
+    }
 }
 
 namespace {
@@ -175,53 +191,77 @@ uint64_t Dilate(uint64_t cells) {
 // group lists its cells in row order, the groups come in the row order of their first cell.
 // The regions grow on a bit board: a few shifts per step instead of a list search per cell.
 void Field::FindGroups() {
-    RecycleLists(Groups, SpareLists.groups);
-    RecycleLists(WildcardGroups, SpareLists.wildcardGroups);
-    constexpr int MaxKinds = 64;
+    // The colours have their own places; any other kind (wildcards) gets one after them.
+    constexpr int MaxKinds = MaxChipColours + 64;
     int kinds[MaxKinds];
     uint64_t kindCells[MaxKinds];
-    int kindCount = 0;
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            if (!IsMovable(Cells[r][c])) continue;
-            int kind = Cells[r][c].Kind;
-            int k = 0;
+    for (int k = 0; k < MaxChipColours; ++k) {
+        kinds[k] = k;
+        kindCells[k] = 0;
+    }
+    int kindCount = MaxChipColours;
+    uint64_t movable = 0;
+    const FieldCell* cells = &Cells[0][0];
+    // The regions depend on the movable cells' kinds alone: when none changed since the last
+    // search (a bonus landed, say), the regions found then still hold.
+    bool same = SearchInput.known;
+    for (int at = 0; at < 64; ++at) {
+        int kind = IsMovable(cells[at]) ? cells[at].Kind : static_cast<int>(ChipKind::NoCell);
+        same &= SearchInput.kinds[at] == kind;
+        SearchInput.kinds[at] = kind;
+        if (kind == ChipKind::NoCell) continue;
+        int k = kind;
+        if (!cells[at].IsColour()) {
+            k = MaxChipColours;
             while (k < kindCount && kinds[k] != kind) ++k;
             if (k == kindCount) {
                 kinds[kindCount] = kind;
                 kindCells[kindCount++] = 0;
             }
-            kindCells[k] |= UINT64_C(1) << (r * 8 + c);
         }
+        kindCells[k] |= UINT64_C(1) << at;
+        movable |= UINT64_C(1) << at;
     }
-    uint64_t grouped = 0;
-    for (int start = 0; start < 64; ++start) {
-        uint64_t bit = UINT64_C(1) << start;
-        if (grouped & bit) continue;
-        int k = 0;
-        while (k < kindCount && !(kindCells[k] & bit)) ++k;
-        if (k == kindCount) continue;
+    if (same) return;
+    SearchInput.known = true;
+    ++SearchInput.regions;
+    size_t groups = 0, wildcardGroups = 0;
+    for (uint64_t rest = movable; rest;) {
+        uint64_t bit = rest & (~rest + 1);
+        const FieldCell& first = cells[__builtin_ctzll(rest)];
+        int k = first.Kind;
+        if (!first.IsColour()) {
+            k = MaxChipColours;
+            while (kinds[k] != first.Kind) ++k;
+        }
         uint64_t member = bit;
         for (;;) {
             uint64_t grown = Dilate(member) & kindCells[k];
             if (grown == member) break;
             member = grown;
         }
-        grouped |= member;
+        rest &= ~member;
         CellList& group = kinds[k] == ChipKind::Wildcard
-                              ? AppendList(WildcardGroups, SpareLists.wildcardGroups)
-                              : AppendList(Groups, SpareLists.groups);
-        for (uint64_t rest = member; rest; rest &= rest - 1) {
-            int at = __builtin_ctzll(rest);
+                              ? ListAt(WildcardGroups, SpareLists.wildcardGroups, wildcardGroups++)
+                              : ListAt(Groups, SpareLists.groups, groups++);
+        for (uint64_t cell = member; cell; cell &= cell - 1) {
+            int at = __builtin_ctzll(cell);
             group.emplace_back(at / 8, at % 8);
         }
     }
+    KeepLists(Groups, SpareLists.groups, groups);
+    KeepLists(WildcardGroups, SpareLists.wildcardGroups, wildcardGroups);
 }
 
 size_t CombinationSteps = 0;
 
 void Field::FindCandidateChains() {
-    RecycleLists(CandidateChains, SpareLists.chains);
+    // The chains depend on the regions alone.
+    if (SearchInput.chainsKnown && SearchInput.chainsFrom == SearchInput.regions) {
+        CombinationSteps = SearchInput.combinationSteps;
+        return;
+    }
+    size_t chains = 0;
     CombinationSteps = 0;
     // Kept between searches with their memory, like the lists.
     std::vector<const CellList*>& touching = SearchScratch.touching;
@@ -239,7 +279,7 @@ void Field::FindCandidateChains() {
             AppendCandidate(wildcards, chosen, candidate);
             for (const CellList* group : touching)
                 candidate.insert(candidate.end(), group->begin(), group->end());
-            AppendList(CandidateChains, SpareLists.chains) = candidate;
+            ListAt(CandidateChains, SpareLists.chains, chains++) = candidate;
             continue;
         }
         // The combinations of Combinations (|T|, pick), in its order, taken one at a time.
@@ -251,35 +291,43 @@ void Field::FindCandidateChains() {
             chosen.clear();
             for (int index : combination) chosen.push_back(touching[index]);
             if (AppendCandidate(wildcards, chosen, candidate)) {
-                AppendList(CandidateChains, SpareLists.chains) = candidate;
+                ListAt(CandidateChains, SpareLists.chains, chains++) = candidate;
                 ++kept;
             }
         } while (kept < MaxCombinationsPerWildcardGroup && steps < MaxCombinationStepsPerWildcardGroup &&
                  NextCombination(combination, static_cast<int>(touching.size())));
         CombinationSteps += steps;
     }
-    for (const CellList& group : Groups) AppendList(CandidateChains, SpareLists.chains) = group;
+    for (const CellList& group : Groups)
+        CopyCells(group, ListAt(CandidateChains, SpareLists.chains, chains++));
+    KeepLists(CandidateChains, SpareLists.chains, chains);
+    SearchInput.chainsKnown = true;
+    SearchInput.chainsFrom = SearchInput.regions;
+    SearchInput.combinationSteps = CombinationSteps;
 }
 
+// The candidates keep their memory as the lists do; the sort only swaps them around.
 void Field::KeepLongChains() {
-    // Last one first, as the lists: each candidate comes back with the room it had.
-    for (auto candidate = Candidates.rbegin(); candidate != Candidates.rend(); ++candidate) {
-        candidate->cells.clear();
-        SpareCandidates.push_back(std::move(*candidate));
-    }
-    Candidates.clear();
+    size_t count = 0;
     for (const CellList& chain : CandidateChains) {
         if (chain.size() < 3) continue;
-        if (SpareCandidates.empty()) {
-            // The sort moves candidates about, so each gets the room of a whole field at once.
-            Candidates.emplace_back();
-            Candidates.back().cells.reserve(64);
-        } else {
-            Candidates.push_back(std::move(SpareCandidates.back()));
-            SpareCandidates.pop_back();
+        if (count == Candidates.size()) {
+            if (SpareCandidates.empty()) {
+                Candidates.emplace_back();
+                Candidates.back().cells.reserve(64);
+            } else {
+                Candidates.push_back(std::move(SpareCandidates.back()));
+                SpareCandidates.pop_back();
+            }
         }
-        Candidates.back().cells = chain;
-        Candidates.back().value = 0;
+        ChainCandidate& candidate = Candidates[count++];
+        CopyCells(chain, candidate.cells);
+        candidate.value = 0;
+    }
+    while (Candidates.size() > count) {
+        Candidates.back().cells.clear();
+        SpareCandidates.push_back(std::move(Candidates.back()));
+        Candidates.pop_back();
     }
 }
 
@@ -291,6 +339,13 @@ namespace {
 void StableSortByValue(std::vector<ChainCandidate>& items, std::vector<ChainCandidate>& scratch) {
     size_t n = items.size();
     if (n < 2) return;
+    // A short list (the usual few candidates) by insertion, which keeps equal values in order too.
+    if (n <= 16) {
+        for (size_t i = 1; i < n; ++i)
+            for (size_t j = i; j > 0 && ChainValueGreater(items[j], items[j - 1]); --j)
+                std::swap(items[j], items[j - 1]);
+        return;
+    }
     if (scratch.size() < n) scratch.resize(n);
     std::vector<ChainCandidate>* from = &items;
     std::vector<ChainCandidate>* to = &scratch;
@@ -316,6 +371,9 @@ void StableSortByValue(std::vector<ChainCandidate>& items, std::vector<ChainCand
 void Field::EvaluateChains() {
     int perTile = Gameplay.ScorePerTile.ValueOr(519);
     bool layers = LevelInstance.Mode == LevelMode::TileLayers;
+    // The score of a length, worked out once per search (a chain never holds more than 64 cells).
+    long long lengthScores[65];
+    bool scored[65] = {};
     for (ChainCandidate& candidate : Candidates) {
         int length = static_cast<int>(candidate.cells.size());
         int layered = 0;
@@ -323,8 +381,17 @@ void Field::EvaluateChains() {
             for (const CellPos& pos : candidate.cells)
                 if (const FieldCell* cell = CellAt(pos))
                     if (!cell->IsHole() && cell->TileLayers > 0) layered += 5000;
-        long long value =
-            static_cast<long long>(ChainScore(length, length)) - static_cast<long long>(length) * perTile;
+        long long value;
+        if (length <= 64) {
+            if (!scored[length]) {
+                lengthScores[length] = ChainScore(length, length);
+                scored[length] = true;
+            }
+            value = lengthScores[length];
+        } else {
+            value = ChainScore(length, length);
+        }
+        value -= static_cast<long long>(length) * perTile;
         candidate.value = ClampedScoreSum(layered, value);
     }
     // Valuing marks each candidate for preview and clears the selection after it.

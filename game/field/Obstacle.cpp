@@ -69,11 +69,18 @@ int ObstacleDesc::FirstSpritePeriod() const {
     return sprite ? sprite->Time : 0;
 }
 
+uint32_t ObstacleChanges = 0;
+
 Obstacle::Obstacle(const ObstacleDesc* desc, FieldCell* cell) : Desc(desc), Cell(cell) {
+    Serial = ++ObstacleChanges;
     HitPoints = desc->Sprites.empty() ? 1 : static_cast<int>(desc->Sprites.size());
     int period = desc->FirstSpritePeriod();
     AnimClock = static_cast<float>(static_cast<long long>(Rand()) * period / RandMax);
     MoveTimeLeft = static_cast<float>(ObstacleMoveTime(desc));
+}
+
+Obstacle::~Obstacle() {
+    ++ObstacleChanges;
 }
 
 void Obstacle::Hit() {
@@ -93,6 +100,7 @@ void Obstacle::EnterTargetCell() {
     FieldCell* target = Target;
     if (!left || !target || left->Obstacle.get() != this) return;
     target->Obstacle = std::move(left->Obstacle);
+    ++ObstacleChanges;
     // This obstacle now lives in the target cell; the child (if any) takes the cell it left.
     if (!Desc->Child.empty()) left->SetObstacle(Desc->Child);
     if (CurrentField) CurrentField->MovesDirty = true;

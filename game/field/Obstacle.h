@@ -1,6 +1,7 @@
 #pragma once
 // Field rules: the obstacle kinds of "obstacles.desc" and the obstacles that sit in cells.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,12 +41,17 @@ struct ObstacleDesc {
     void AddSpritePair(::Sprite* sprite, int hitPoints);
 };
 
+// Counts every obstacle made, destroyed or moved to another cell, so that a field can keep the
+// cells holding one and look again only after a change.
+extern uint32_t ObstacleChanges;
+
 struct Obstacle {
     const ObstacleDesc* Desc = nullptr;
     int HitPoints = 1;
     // 0 = steps after moves, 1 = after time (Dynamic only).
     int CounterMode = 0;
     int CounterStart = 1;
+    // Still obstacles' clocks run behind in their field's steps (Field::CatchUpClocks).
     float AnimClock = 0.0f;
     float Counter = 1000.0f;
     float MoveTimeLeft = 0.0f;
@@ -53,8 +59,13 @@ struct Obstacle {
     // The cell it stands on (while moving: the cell it left) and the cell it moves to.
     FieldCell* Cell = nullptr;
     FieldCell* Target = nullptr;
+    // Unique among all obstacles ever made: tells this one from a later one in the same cell.
+    uint32_t Serial = 0;
 
     Obstacle(const ObstacleDesc* desc, FieldCell* cell);
+    ~Obstacle();
+    Obstacle(const Obstacle&) = delete;
+    Obstacle& operator=(const Obstacle&) = delete;
     bool IsDynamic() const { return Desc && Desc->Type == ObstacleType::Dynamic; }
     bool IsLock() const { return Desc && Desc->Type == ObstacleType::Lock; }
     // One hit; the caller frees the obstacle when its hit points reach 0.

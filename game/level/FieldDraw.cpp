@@ -284,6 +284,7 @@ void DrawTutorialVeil(const Field& field) {
 }  // namespace
 
 void Field::Draw() {
+    CatchUpClocks();
     const float tile = TileSize;
     const float progress = StateProgress();
     DrawFieldBackground(*this);

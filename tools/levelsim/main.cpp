@@ -157,26 +157,21 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// One run from a fresh read of the level, as every test run loads its level again.
-bool PlayRun(const Options& options, const std::string& text, std::string& row, long& moves, bool& ended) {
-    if (!LoadLevelFromText(BaseName(options.level), text)) return false;
+// One run from a fresh load of the level, as every test run loads its level again; the text is
+// parsed once, the keys are read again for every run.
+void PlayRun(const Options& options, const DescFile& record, std::string& row, long& moves, bool& ended) {
+    LoadLevelFromRecord(BaseName(options.level), record);
     AutoPlaySetup setup;
     setup.boosters = options.boosters;
     setup.hintPoolPercent = options.hints;
     setup.endLevelBonus = options.endBonus;
     StartAutoPlayLevel(setup);
-    float step = static_cast<float>(options.stepMs);
-    double elapsed = 0.0;
-    while (!IsAutoPlayDone() && elapsed < MaxRunMs) {
-        StepAutoPlayFrame(step);
-        elapsed += step;
-    }
+    PlayAutoPlayFrames(static_cast<float>(options.stepMs), MaxRunMs);
     ended = IsAutoPlayDone();
     if (!ended) std::fprintf(stderr, "levelsim: a run did not end within ten hours of play\n");
     row = AutoTestResultRow(LevelInstance.Session.Boosters);
     moves += LevelInstance.MovesUsed;
     EndAutoPlayLevel();
-    return true;
 }
 
 }  // namespace
@@ -195,13 +190,15 @@ int main(int argc, char** argv) {
     long moves = 0;
     bool allEnded = true;
     auto start = std::chrono::steady_clock::now();
+    DescFile record;
+    if (options.runs > 0 && !ReadLevelRecord(text, record)) {
+        std::fprintf(stderr, "levelsim: %s holds no <Level> record\n", options.level.c_str());
+        return ExitBadInput;
+    }
     for (int run = 0; run < options.runs; ++run) {
         std::string row;
         bool ended = true;
-        if (!PlayRun(options, text, row, moves, ended)) {
-            std::fprintf(stderr, "levelsim: %s holds no <Level> record\n", options.level.c_str());
-            return ExitBadInput;
-        }
+        PlayRun(options, record, row, moves, ended);
         allEnded = allEnded && ended;
         report += row + "\r\n";
     }

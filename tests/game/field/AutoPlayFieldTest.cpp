@@ -4,6 +4,7 @@
 #include "game/field/AutoPlayField.h"
 #include "game/field/AutoPlayRun.h"
 #include "game/field/BonusFlights.h"
+#include "tests/game/field/AllocationCount.h"
 #include "tests/game/field/MatchTestSupport.h"
 
 namespace {
@@ -62,6 +63,38 @@ TEST_F(AutoPlay, PlaysALevelToItsEnd) {
     EXPECT_EQ(CurrentField->State, FieldState::WonDone);
     EXPECT_EQ(LevelInstance.MovesUsed, 3);
     EXPECT_GE(LevelInstance.TimeUsed, 3 * 0.4f) << "at least the drawing time of three chains";
+}
+
+// Once a level has warmed up (the search's lists, the bonus areas and lines and the flights have
+// grown to what the field needs: here 40 moves), the automatic player's frames take nothing from
+// the heap: the waits, the chains and the bonuses they set off, the flights, gravity and refills,
+// the obstacles.
+TEST_F(AutoPlay, TheFramesOfAWarmLevelAllocateNothing) {
+    SetFieldHooks(nullptr);  // the recording hooks keep lists of their own
+    ::Gameplay.ScorePerTile.list = {50};
+    ::Gameplay.ScorePerWildcard.list = {1500};
+    ::Gameplay.TilesPerLightning.list = {5};
+    ::Gameplay.LightningBonus.list = {3};
+    ::Gameplay.TilesPerBomb.list = {8};
+    ::Gameplay.BombBonus.list = {5};
+    ::Gameplay.BombChain.list = {3};
+    const std::vector<std::string> rows = {"1 2 3 1 2 3 1 2",   "3 1f1 2 3 1 2 3g1 1", "2 3 1 2 3 1 2 3",
+                                           "1 2 3 1j 2 3 1 2",  "3 1 2 3 1p 2 3 1",    "2 3 1 2n1m2 3 1 2 3",
+                                           "1 2f2 3 1 2 3 1 2", "3 1 2 3 1 2 3 1"};
+    Start(LevelText("Mode = 0\nSubset = a, b, c\nRandom = 1, 1, 1\nFullMoves = 60\nCompleteScore = 100000000",
+                    rows));
+    while (LevelInstance.MovesUsed < 40 && !IsAutoPlayDone()) StepAutoPlayFrame(16.0f);
+    ASSERT_FALSE(IsAutoPlayDone());
+    Allocations = 0;
+    CountAllocations = true;
+    int frames = 0;
+    while (LevelInstance.MovesUsed < 55 && !IsAutoPlayDone()) {
+        StepAutoPlayFrame(16.0f);
+        ++frames;
+    }
+    CountAllocations = false;
+    EXPECT_EQ(Allocations, 0) << "in " << frames << " frames";
+    EXPECT_EQ(LevelInstance.MovesUsed, 55);
 }
 
 TEST_F(AutoPlay, AChainOfSixAddsOneSecondAndAnUndrawnOneNothing) {

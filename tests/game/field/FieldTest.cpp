@@ -132,6 +132,7 @@ TEST_F(MatchTest, PressHeldTimeGrowsOnlyWhileAPressIsHeld) {
     field->PointerDown = false;
     field->Update(16.0f);
     EXPECT_EQ(PressHeldTime, 0.0f);
+    field->CatchUpClocks();
     EXPECT_EQ(field->Cells[0][0].Clock, 48.0f);
 }
 

@@ -3,6 +3,7 @@
 #include <new>
 #include <set>
 
+#include "tests/game/field/AllocationCount.h"
 #include "tests/game/field/MatchTestSupport.h"
 
 namespace {
@@ -263,32 +264,6 @@ TEST_F(MoveSearch, AShuffleRearrangesTheSameChipsUntilAChainExists) {
 }
 
 }  // namespace
-
-// Every allocation of the test program is counted while the flag is up. Array allocations stay
-// with the sanitizer's own pair.
-namespace {
-bool CountAllocations = false;
-long Allocations = 0;
-}  // namespace
-
-void* operator new(size_t size) {
-    if (CountAllocations) ++Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    if (CountAllocations) ++Allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
