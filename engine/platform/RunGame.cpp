@@ -27,12 +27,16 @@ namespace {
 // No drawing context: tell the player, then end with a failure status.
 void ReportGraphicsFailure(const char* message) {
     DebugLog("%s\n", message);
+    // SDL shows the box from a forked child on X11: a decode still running here could hold a lock
+    // of the allocator at the fork, and the child would wait on it for ever.
+    DropPrefetchedImage();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Corbalune", message,
                              MainWindow ? MainWindow->GetHandle() : nullptr);
     std::exit(1);
 }
 
 void ShowSdlWarningBox(const std::u16string& title, const std::u16string& message) {
+    DropPrefetchedImage();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, WideToUtf8(title).c_str(), WideToUtf8(message).c_str(),
                              MainWindow ? MainWindow->GetHandle() : nullptr);
 }
