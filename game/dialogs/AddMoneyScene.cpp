@@ -19,20 +19,11 @@ namespace {
 
 constexpr int RowsPerTab = 4;
 
-Texture* ControlTexture(BaseScene& scene, const char* name) {
-    GUIControl* control = scene.FindControl(name);
-    return control ? control->GetTexture() : nullptr;
-}
-
 float FitMeasured(const std::u16string& text, const RectF& rect) {
     float width = 0.0f, height = 0.0f;
     MeasureText(1.0f, text, width, height);
     if (width <= 0.0f || height <= 0.0f) return 0.0f;
     return std::min(rect.GetWidth() / width, rect.GetHeight() / height);
-}
-
-RectF MovedDown(const RectF& rect, float offset) {
-    return RectF(rect.x1, rect.y1 + offset, rect.x2, rect.y2 + offset);
 }
 
 }  // namespace
@@ -174,14 +165,14 @@ void AddMoneyScene::DrawItems() {
     float offset = 0.0f;
     for (const ShopItem& item : items) {
         if (IsGoldProduct(item.ProductId) != GoldTab) continue;
-        DrawControlTextureOn(*this, "mount_item", MovedDown(mount, offset));
-        DrawControlTextureOn(*this, icon, MovedDown(iconRect, offset));
-        if (!GoldTab) DrawControlTextureOn(*this, "gold", MovedDown(gold2, offset));
+        DrawControlTextureOn(*this, "mount_item", Shifted(mount, PointF(0.0f, offset)));
+        DrawControlTextureOn(*this, icon, Shifted(iconRect, PointF(0.0f, offset)));
+        if (!GoldTab) DrawControlTextureOn(*this, "gold", Shifted(gold2, PointF(0.0f, offset)));
         UseDialogFont(0);
         DrawTextLeft(item.Title, titleRect.x1, titleRect.GetCenter().y + offset, titleScale);
         UseDialogFont(4);
         float scale = item.IsVideo ? videoScale : plainScale;
-        RectF price = MovedDown(priceRect, offset);
+        RectF price = Shifted(priceRect, PointF(0.0f, offset));
         if (GoldTab)
             DrawTextCentred(item.Price, price, scale);
         else

@@ -118,6 +118,11 @@ RectF ControlRect(BaseScene& scene, const std::string& name) {
     return control ? control->GetRect() : RectF();
 }
 
+Texture* ControlTexture(BaseScene& scene, const char* name) {
+    GUIControl* control = scene.FindControl(name);
+    return control ? control->GetTexture() : nullptr;
+}
+
 void DrawControl(BaseScene& scene, const std::string& name) {
     if (GUIControl* control = scene.FindControl(name)) control->Draw();
 }

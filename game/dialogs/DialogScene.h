@@ -41,6 +41,8 @@ void DrawResourcesPanel(BaseScene& scene, const int* pending);
 // The control's centre; (0, 0) when the layout lacks it.
 PointF ControlCentre(BaseScene& scene, const char* name);
 RectF ControlRect(BaseScene& scene, const std::string& name);
+// The control's texture; null when the layout lacks the control.
+Texture* ControlTexture(BaseScene& scene, const char* name);
 void DrawControl(BaseScene& scene, const std::string& name);
 // The texture of one control drawn on the rectangle of another.
 void DrawControlTextureOn(BaseScene& scene, const std::string& textureControl, const RectF& rect);

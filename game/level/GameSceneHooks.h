@@ -6,7 +6,7 @@
 
 class BaseScene;
 
-// What the game scene needs from the progression and the dialogs. Match play may
+// What the game scene needs from the progression and the dialogs. The level scene may
 // not include those folders, so each owner fills its entries at start-up. A null entry is skipped:
 // a null scene is never switched to, a null query answers "nothing" (0, false, empty), so a level
 // plays headless and in tests without any of them.

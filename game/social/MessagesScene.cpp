@@ -32,11 +32,6 @@ RectF RelativeTo(const RectF& rect, const RectF& corner) {
     return Shifted(rect, PointF(-corner.x1, -corner.y1));
 }
 
-Texture* ControlTexture(BaseScene& scene, const char* name) {
-    GUIControl* control = scene.FindControl(name);
-    return control ? control->GetTexture() : nullptr;
-}
-
 }  // namespace
 
 Texture* MessagesScene::RowAvatar(Player* player) {
