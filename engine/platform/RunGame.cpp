@@ -27,16 +27,15 @@ namespace {
 // No drawing context: tell the player, then end with a failure status.
 void ReportGraphicsFailure(const char* message) {
     DebugLog("%s\n", message);
-    // SDL shows the box from a forked child on X11: a decode still running here could hold a lock
-    // of the allocator at the fork, and the child would wait on it for ever.
-    DropPrefetchedImage();
+    // The message box forks a helper program.
+    FinishPrefetch();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Corbalune", message,
                              MainWindow ? MainWindow->GetHandle() : nullptr);
     std::exit(1);
 }
 
 void ShowSdlWarningBox(const std::u16string& title, const std::u16string& message) {
-    DropPrefetchedImage();
+    FinishPrefetch();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, WideToUtf8(title).c_str(), WideToUtf8(message).c_str(),
                              MainWindow ? MainWindow->GetHandle() : nullptr);
 }
@@ -46,7 +45,10 @@ void ShowSdlWarningBox(const std::u16string& title, const std::u16string& messag
 int RunGame() {
     DataFolder = GetDataFolder();
     SaveFolder = GetSaveFolder();
-    // The window and its drawing context take most of the launch: the first picture decodes meanwhile.
+    // Loading the GL driver takes most of the launch: the first picture decodes meanwhile. SDL's
+    // video start comes first (Window::Create's own start then only counts up), because it may run
+    // helper programs, and a fork must not meet the worker half-way through an allocation.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (GameHookTable.firstPicture) PrefetchFirstImage(DataFolder + "/" + GameHookTable.firstPicture);
     Window window;
     window.Create();
@@ -60,6 +62,8 @@ int RunGame() {
     CreateRenderer();
     // Loading step 0 does this too; the second call changes nothing.
     InitGraphics();
+    // The worker is done by now; joined here, it cannot meet a later fork either.
+    FinishPrefetch();
     auto* desktop = dynamic_cast<RendererGLDesktop*>(ActiveRenderer);
     ConfigureFramePacing(window, desktop && desktop->SwapIntervalAccepted());
     StartGame();
