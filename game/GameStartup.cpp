@@ -1,5 +1,6 @@
 #include "game/GameStartup.h"
 
+#include "engine/core/TileSize.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/Window.h"
 #include "engine/services/Store.h"
@@ -70,6 +71,8 @@ void InstallGameHooks() {
     // The field's hooks: plain effect hooks first, then the game scene's over them.
     InstallGameEffectFieldHooks();
     InstallGameSceneFieldHooks();
+    // The field must fit between the level's panels, not just on the screen.
+    SetFieldRoomSource(GameSceneFieldRoom);
     SetLoadingHooks();
     // A tracked store purchase reaches every analytics sink as text event 6.
     Store::SetPurchaseTracker(Analytics::StorePurchase);

@@ -194,20 +194,29 @@ void FileEntry::ScanDirectory(int depth) {
     if (depth > maxScanDepth || GetPath().empty()) return;
     DIR* dir = opendir(GetPath().c_str());
     if (!dir) return;
-    std::vector<std::string> names;
+    std::string folder = GetPath();
+    if (folder.back() != '/') folder += '/';
+    struct Item {
+        std::string key;
+        std::string name;
+        bool isFile;
+    };
+    std::vector<Item> items;
     while (dirent* item = readdir(dir)) {
         std::string name = item->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        if (name == "." || name == "..") continue;
+        // The entry's own type where the file system gives it; links and unknown types are
+        // followed, as before.
+        bool isFile = item->d_type == DT_REG   ? true
+                      : item->d_type == DT_DIR ? false
+                                               : !IsDirectory(folder + name);
+        items.push_back({FileNameKey(name), name, isFile});
     }
     closedir(dir);
     // readdir's order differs between machines; sorted, the later registered file is the same everywhere.
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string ka = FileNameKey(a), kb = FileNameKey(b);
-        return ka != kb ? ka < kb : a < b;
-    });
-    std::string folder = GetPath();
-    if (folder.back() != '/') folder += '/';
-    for (const std::string& name : names) AddChild(name, !IsDirectory(folder + name), depth + 1);
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.name < b.name; });
+    for (const Item& item : items) AddChild(item.name, item.isFile, depth + 1);
 }
 
 void FileEntry::InsertChild(std::unique_ptr<FileEntry> child) {

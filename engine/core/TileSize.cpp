@@ -28,12 +28,36 @@ TileChoice ChooseForSides(int shorter, int longer) {
     return {39.0f, 4.0f};
 }
 
+// Every size the table gives, largest first, with its border family.
+constexpr TileChoice Sizes[] = {{156.0f, 16.0f}, {131.0f, 16.0f}, {98.0f, 8.0f}, {88.0f, 8.0f},
+                                {78.0f, 8.0f},   {68.0f, 8.0f},   {65.5f, 8.0f}, {58.0f, 8.0f},
+                                {48.0f, 8.0f},   {44.0f, 4.0f},   {39.0f, 4.0f}};
+
+// Eight cells and the border on both sides.
+float FieldSide(const TileChoice& choice) {
+    return 8.0f * choice.tileSize + 2.0f * choice.assetScale;
+}
+
+FieldRoomSource roomSource = nullptr;
+
 }  // namespace
+
+void SetFieldRoomSource(FieldRoomSource source) {
+    roomSource = source;
+}
 
 void ChooseTileSize(float screenWidth, float screenHeight) {
     int width = static_cast<int>(screenWidth);
     int height = static_cast<int>(screenHeight);
     TileChoice choice = ChooseForSides(std::min(width, height), std::max(width, height));
+    // The table fits the field to the shorter side; panels beside it may leave less.
+    float room = roomSource ? roomSource(float(width), float(height)) : 0.0f;
+    if (room > 0.0f) {
+        for (const TileChoice& smaller : Sizes) {
+            if (FieldSide(choice) <= room) break;
+            if (smaller.tileSize < choice.tileSize) choice = smaller;
+        }
+    }
     TileSize = choice.tileSize;
     AssetScale = choice.assetScale;
 }

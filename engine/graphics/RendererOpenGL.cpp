@@ -14,6 +14,7 @@
 namespace {
 
 bool NoNPOTForced = false;
+bool FullFillForced = false;
 
 // Never generated, so binding it leaves the unit without a complete texture: untextured.
 constexpr GLuint NoTextureName = 0xFFFFFFFFu;
@@ -55,15 +56,32 @@ GLuint NameOf(int id) {
     return static_cast<GLuint>(id);
 }
 
+// The blend functions whose result is the source itself when the source alpha is full.
+bool OpaqueSourceWins(BlendMode mode) {
+    return mode == BlendMode::Alpha || mode == BlendMode::AlphaAlt || mode == BlendMode::Premultiplied;
+}
+
+void SetFilters(bool nearest, bool mipmap) {
+    GLint minFilter = nearest ? GL_NEAREST : (mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+}
+
 }  // namespace
 
 RendererOpenGL::RendererOpenGL()
-    : world_(IdentityMatrix), view_(IdentityMatrix), projection_(IdentityMatrix) {}
+    : world_(IdentityMatrix), view_(IdentityMatrix), projection_(IdentityMatrix) {
+    target_.transform = IdentityMatrix;
+}
 
 RendererOpenGL::~RendererOpenGL() = default;
 
 void RendererOpenGL::ForceNoNPOT(bool on) {
     NoNPOTForced = on;
+}
+
+void RendererOpenGL::ForceFullFill(bool on) {
+    FullFillForced = on;
 }
 
 bool RendererOpenGL::Init() {
@@ -101,6 +119,7 @@ void RendererOpenGL::BindTexture(Texture* texture, int) {
 void RendererOpenGL::BindTexture(Texture* texture) {
     int id = texture ? EffectiveRendererId(texture) : -1;
     glBindTexture(GL_TEXTURE_2D, id == -1 ? NoTextureName : NameOf(id));
+    boundName_ = id;
     NoteTextureBound(id);
 }
 
@@ -117,11 +136,14 @@ void RendererOpenGL::Upload(int name, int width, int height, const void* pixels,
                             TextureWrap wrap, bool mipmap) {
     if (name == -1) return;
     glBindTexture(GL_TEXTURE_2D, NameOf(name));
+    boundName_ = name;
     NoteTextureBound(name);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmap ? GL_TRUE : GL_FALSE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    SetFilters(false, mipmap);
     SetTextureWrap(wrap);
+    TextureFacts& facts = textures_[NameOf(name)];
+    facts = TextureFacts();
+    facts.mipmap = mipmap;
     UploadLayout layout;
     if (!LayoutOf(format, layout)) return;
     if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return;
@@ -129,6 +151,9 @@ void RendererOpenGL::Upload(int name, int width, int height, const void* pixels,
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, layout.format, width, height, 0, layout.format, layout.type, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    facts.width = width;
+    facts.height = height;
+    facts.opaque = PixelsOpaque(pixels, width, height, format);
 }
 
 void RendererOpenGL::DeleteTexture(Texture* texture) {
@@ -136,6 +161,8 @@ void RendererOpenGL::DeleteTexture(Texture* texture) {
     if (texture->rendererId != -1) {
         GLuint name = NameOf(texture->rendererId);
         glDeleteTextures(1, &name);
+        textures_.erase(name);
+        if (boundName_ == texture->rendererId) boundName_ = -1;
         // GL drops the binding of a deleted name.
         InvalidateTextureCache();
     }
@@ -157,6 +184,13 @@ void RendererOpenGL::LoadModelView() {
     modelView.Multiply(world_);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(modelView.m);
+    UpdateTarget();
+}
+
+void RendererOpenGL::UpdateTarget() {
+    target_.transform = projection_;
+    target_.transform.Multiply(view_);
+    target_.transform.Multiply(world_);
 }
 
 void RendererOpenGL::SetWorldMatrix(const Matrix4& matrix) {
@@ -174,6 +208,7 @@ void RendererOpenGL::SetProjectionMatrix(const Matrix4& matrix) {
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(projection_.m);
     glMatrixMode(GL_MODELVIEW);
+    UpdateTarget();
 }
 
 void RendererOpenGL::SetTextureWrap(TextureWrap wrap) {
@@ -224,7 +259,11 @@ void RendererOpenGL::SetBlendMode(BlendMode mode) {
         case BlendMode::Multiply:
             glBlendFunc(GL_DST_COLOR, GL_ZERO);
             break;
+        default:
+            // Unknown: GL keeps the function it had, and so does the record.
+            return;
     }
+    blendMode_ = mode;
 }
 
 void RendererOpenGL::SetAlphaFunc(CompareFunc func, int reference) {
@@ -242,6 +281,7 @@ void RendererOpenGL::SetState(RenderFlag flag, bool on) {
     switch (flag) {
         case RenderFlag::Lighting:
             cap = GL_LIGHTING;
+            lighting_ = on;
             break;
         case RenderFlag::DepthTest:
             cap = GL_DEPTH_TEST;
@@ -251,6 +291,8 @@ void RendererOpenGL::SetState(RenderFlag flag, bool on) {
             return;
         case RenderFlag::Blending:
             cap = GL_BLEND;
+            blending_ = on;
+            blendOn_ = on;
             break;
         case RenderFlag::AlphaTest:
             cap = GL_ALPHA_TEST;
@@ -278,7 +320,9 @@ void RendererOpenGL::DisableScissor() {
 }
 
 void RendererOpenGL::SetViewport() {
-    glViewport(0, 0, GetWidth(), GetHeight());
+    target_.width = GetWidth();
+    target_.height = GetHeight();
+    glViewport(0, 0, target_.width, target_.height);
 }
 
 uint8_t* RendererOpenGL::ColorToRGBA8(uint8_t* out, const ColorF& color) {
@@ -301,8 +345,46 @@ void RendererOpenGL::PointArrays(const Vertex* vertices) {
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, u));
 }
 
+RendererOpenGL::TextureFacts* RendererOpenGL::BoundFacts() {
+    if (boundName_ == -1) return nullptr;
+    auto found = textures_.find(NameOf(boundName_));
+    return found == textures_.end() ? nullptr : &found->second;
+}
+
+void RendererOpenGL::PrepareFill(const Vertex* vertices, int count, const uint16_t* indices,
+                                 TriangleLayout layout) {
+    TextureFacts* facts = BoundFacts();
+    bool blend = blending_;
+    if (blend && !FullFillForced && !lighting_) {
+        // Untextured, the unit has no complete texture and the vertex colour is the source.
+        bool opaqueTexture = boundName_ == -1 || (facts && facts->opaque);
+        if (blendMode_ == BlendMode::Copy) {
+            blend = false;
+        } else if (OpaqueSourceWins(blendMode_) && opaqueTexture) {
+            blend = !VerticesOpaque(vertices, count, indices, indices ? count : 0);
+        }
+    }
+    if (blend != blendOn_) {
+        if (blend) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        blendOn_ = blend;
+    }
+    // Mipmapped textures keep their filters: at exactly 1:1 GL may still pick a level by estimate.
+    if (!facts || facts->mipmap) return;
+    bool nearest = !FullFillForced &&
+                   TexelsOnPixels(vertices, count, indices, layout, target_, facts->width, facts->height);
+    if (nearest != facts->nearest) {
+        SetFilters(nearest, false);
+        facts->nearest = nearest;
+    }
+}
+
 void RendererOpenGL::DrawTriangleStrip(const Vertex* vertices, int vertexCount, int) {
     if (!vertices || vertexCount <= 0) return;
+    PrepareFill(vertices, vertexCount, nullptr, TriangleLayout::Strip);
     PointArrays(vertices);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, vertexCount);
 }
@@ -310,12 +392,14 @@ void RendererOpenGL::DrawTriangleStrip(const Vertex* vertices, int vertexCount, 
 void RendererOpenGL::DrawIndexedTriangles(const Vertex* vertices, const uint16_t* indices, int,
                                           int triangleCount, int) {
     if (!vertices || !indices || triangleCount <= 0) return;
+    PrepareFill(vertices, triangleCount * 3, indices, TriangleLayout::List);
     PointArrays(vertices);
     glDrawElements(GL_TRIANGLES, triangleCount * 3, GL_UNSIGNED_SHORT, indices);
 }
 
 void RendererOpenGL::DrawTriangles(const Vertex* vertices, int vertexCount, int) {
     if (!vertices || vertexCount <= 0) return;
+    PrepareFill(vertices, vertexCount, nullptr, TriangleLayout::List);
     PointArrays(vertices);
     glDrawArrays(GL_TRIANGLES, 0, vertexCount);
 }

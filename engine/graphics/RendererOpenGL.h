@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/graphics/FillShortcuts.h"
 #include "engine/graphics/Renderer.h"
 
 // Fixed-function OpenGL 1.x. Every GL call of the game lives in this class; it neither makes
@@ -57,6 +59,9 @@ public:
     // Tests only: report no NPOT support even where the driver has it, so that the
     // power-of-two padding runs on drivers (Mesa) that would not need it.
     static void ForceNoNPOT(bool on);
+    // Tests only: fill every draw as asked (no blending skipped, no nearest sampling), to compare
+    // the shortcuts' pixels against.
+    static void ForceFullFill(bool on);
 
 protected:
     // The start state of a fresh context: viewport, no culling, 2D texturing, smooth shading,
@@ -64,13 +69,35 @@ protected:
     void ApplyDefaultState();
 
 private:
+    // What the cheaper fills need to know of a texture name.
+    struct TextureFacts {
+        int width = 0;
+        int height = 0;
+        bool opaque = false;
+        bool mipmap = false;
+        bool nearest = false;  // sampling switched to nearest for a draw that lays texels on pixels
+    };
+
     void Upload(int name, int width, int height, const void* pixels, PixelFormat format, TextureWrap wrap,
                 bool mipmap);
     void LoadModelView();
+    // The draw target's transform: projection, view, world.
+    void UpdateTarget();
     void PointArrays(const Vertex* vertices);
+    // Per draw: blending off where an opaque source blends to itself, nearest sampling where
+    // texels fall on pixels one to one. Both leave every pixel as the plain fill has it.
+    void PrepareFill(const Vertex* vertices, int count, const uint16_t* indices, TriangleLayout layout);
+    TextureFacts* BoundFacts();
 
     std::string extensions_;
     Matrix4 world_;
     Matrix4 view_;
     Matrix4 projection_;
+    DrawTarget target_;
+    std::unordered_map<unsigned, TextureFacts> textures_;
+    int boundName_ = -1;
+    bool blending_ = false;  // as the 2D layer asked
+    bool blendOn_ = false;   // as GL has it
+    bool lighting_ = false;
+    BlendMode blendMode_ = BlendMode::Alpha;
 };

@@ -125,6 +125,7 @@ struct PrefetchedImage {
 };
 
 std::future<PrefetchedImage> Prefetch;
+PrefetchedImage Prefetched;
 int PrefetchesTaken = 0;
 
 // On the worker: only the file and the decoders at the image size, which read no global state.
@@ -147,8 +148,9 @@ PrefetchedImage ReadAndDecode(const std::string& path) {
 // texture needs no padding: then they equal what decoding here would give.
 std::unique_ptr<uint8_t[]> TakePrefetched(const Texture& texture, const uint8_t* bytes, size_t size,
                                           int& width, int& height, PixelFormat& format) {
-    if (!Prefetch.valid()) return nullptr;
-    PrefetchedImage image = Prefetch.get();
+    FinishPrefetch();
+    PrefetchedImage image = std::move(Prefetched);
+    Prefetched = PrefetchedImage();
     if (!image.pixels || image.extension != GetFileExtension(texture.name) || image.bytes.size() != size ||
         std::memcmp(image.bytes.data(), bytes, size) != 0)
         return nullptr;
@@ -239,8 +241,13 @@ void PrefetchFirstImage(const std::string& path) {
     Prefetch = std::async(std::launch::async, ReadAndDecode, path);
 }
 
+void FinishPrefetch() {
+    if (Prefetch.valid()) Prefetched = Prefetch.get();
+}
+
 void DropPrefetchedImage() {
-    if (Prefetch.valid()) Prefetch.get();
+    FinishPrefetch();
+    Prefetched = PrefetchedImage();
 }
 
 int PrefetchedImagesTaken() {

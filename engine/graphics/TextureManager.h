@@ -22,6 +22,10 @@ void LoadTexture(Texture* texture);
 // no padding; any other first load drops them. The launch uses it for its first picture while the
 // window and the drawing context are made.
 void PrefetchFirstImage(const std::string& path);
+// Waits for the worker to end; what it made stays for the first load. A process that forks
+// (message boxes run a helper program) must not have the worker running: a lock it holds at
+// that moment would stay held in the child for ever.
+void FinishPrefetch();
 // Waits for a prefetch still running and drops what it made.
 void DropPrefetchedImage();
 // How many loads took prefetched pixels (tests and benchmarks).

@@ -27,12 +27,15 @@ namespace {
 // No drawing context: tell the player, then end with a failure status.
 void ReportGraphicsFailure(const char* message) {
     DebugLog("%s\n", message);
+    // The message box forks a helper program.
+    FinishPrefetch();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Corbalune", message,
                              MainWindow ? MainWindow->GetHandle() : nullptr);
     std::exit(1);
 }
 
 void ShowSdlWarningBox(const std::u16string& title, const std::u16string& message) {
+    FinishPrefetch();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, WideToUtf8(title).c_str(), WideToUtf8(message).c_str(),
                              MainWindow ? MainWindow->GetHandle() : nullptr);
 }
@@ -42,7 +45,10 @@ void ShowSdlWarningBox(const std::u16string& title, const std::u16string& messag
 int RunGame() {
     DataFolder = GetDataFolder();
     SaveFolder = GetSaveFolder();
-    // The window and its drawing context take most of the launch: the first picture decodes meanwhile.
+    // Loading the GL driver takes most of the launch: the first picture decodes meanwhile. SDL's
+    // video start comes first (Window::Create's own start then only counts up), because it may run
+    // helper programs, and a fork must not meet the worker half-way through an allocation.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (GameHookTable.firstPicture) PrefetchFirstImage(DataFolder + "/" + GameHookTable.firstPicture);
     Window window;
     window.Create();
@@ -56,6 +62,8 @@ int RunGame() {
     CreateRenderer();
     // Loading step 0 does this too; the second call changes nothing.
     InitGraphics();
+    // The worker is done by now; joined here, it cannot meet a later fork either.
+    FinishPrefetch();
     auto* desktop = dynamic_cast<RendererGLDesktop*>(ActiveRenderer);
     ConfigureFramePacing(window, desktop && desktop->SwapIntervalAccepted());
     StartGame();

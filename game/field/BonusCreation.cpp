@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "game/field/BonusFlights.h"
@@ -37,14 +38,13 @@ bool AnyBonusToPlace(const int counts[BonusType::Count]) {
 void Field::RecordChainStatistics() {
     int removed = 0, chainLength = 0;
     int counts[BonusType::Count] = {};
-    for (const auto& row : Cells) {
-        for (const FieldCell& cell : row) {
-            if (cell.Mark == CellMark::HitByBonus) ++removed;
-            if (cell.Mark != CellMark::InChain && cell.Mark != CellMark::Detonated) continue;
-            ++chainLength;
-            if (cell.Bonus > BonusType::None && cell.Bonus < BonusType::Count) ++counts[cell.Bonus];
-            if (cell.Kind == ChipKind::Wildcard) ++counts[BonusType::MakeWildcard];
-        }
+    for (uint64_t rest = CellsMarked(MarkBit(CellMark::HitByBonus)); rest; rest &= rest - 1) ++removed;
+    const FieldCell* cells = &Cells[0][0];
+    for (uint64_t chain = CellsMarked(ChainMarks); chain; chain &= chain - 1) {
+        const FieldCell& cell = cells[__builtin_ctzll(chain)];
+        ++chainLength;
+        if (cell.Bonus > BonusType::None && cell.Bonus < BonusType::Count) ++counts[cell.Bonus];
+        if (cell.Kind == ChipKind::Wildcard) ++counts[BonusType::MakeWildcard];
     }
     removed += chainLength;
     LevelInstance.AddChainScore(chainLength, removed);
@@ -88,13 +88,12 @@ void Field::ChargeFireball() {
 void Field::CountChipsByKind(std::vector<int>& counts) const {
     int colours = LevelInstance.ColourCount();
     counts.assign(static_cast<size_t>(colours + BonusType::Count), 0);
-    for (const auto& row : Cells) {
-        for (const FieldCell& cell : row) {
-            if (!cell.IsMarked()) continue;
-            if (cell.Kind >= 0 && cell.Kind < colours) ++counts[cell.Kind];
-            if (cell.Kind == ChipKind::Wildcard) ++counts[colours + BonusType::MakeWildcard];
-            if (cell.Bonus > BonusType::None && cell.Bonus < BonusType::Count) ++counts[colours + cell.Bonus];
-        }
+    const FieldCell* cells = &Cells[0][0];
+    for (uint64_t marked = CellsMarked(RemovingMarks); marked; marked &= marked - 1) {
+        const FieldCell& cell = cells[__builtin_ctzll(marked)];
+        if (cell.Kind >= 0 && cell.Kind < colours) ++counts[cell.Kind];
+        if (cell.Kind == ChipKind::Wildcard) ++counts[colours + BonusType::MakeWildcard];
+        if (cell.Bonus > BonusType::None && cell.Bonus < BonusType::Count) ++counts[colours + cell.Bonus];
     }
 }
 
@@ -151,10 +150,21 @@ void Field::FreeCellsShuffled(CellList& out) {
         if (!cell || !cell->IsChip() || cell->Bonus != BonusType::None) return false;
         return std::find(targets.begin(), targets.end(), pos) == targets.end();
     };
+    // Chips without a bonus, found without a branch per cell; the flights' targets are few.
+    uint64_t free = 0;
+    const FieldCell* cells = &Cells[0][0];
+    for (int at = 0; at < 64; ++at) {
+        const FieldCell& cell = cells[at];
+        free |= static_cast<uint64_t>(cell.IsChip() && cell.Bonus == BonusType::None) << at;
+    }
+    for (const CellPos& target : targets)
+        if (target.IsInside()) free &= ~(UINT64_C(1) << (target.row * 8 + target.col));
+    if (SelectedCell.IsInside()) free &= ~(UINT64_C(1) << (SelectedCell.row * 8 + SelectedCell.col));
     out.clear();
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            if (CellPos(r, c) != SelectedCell && isFree(CellPos(r, c))) out.emplace_back(r, c);
+    for (; free; free &= free - 1) {
+        int at = __builtin_ctzll(free);
+        out.emplace_back(at / 8, at % 8);
+    }
     RandomShuffle(out);
     // The head of the chain is taken first.
     if (isFree(SelectedCell)) out.push_back(SelectedCell);

@@ -104,8 +104,9 @@ void Field::ExpandBonuses(bool preview) {
     for (;;) {
         uint64_t listed = 0;
         int listedCount = 0;
-        for (int at = 0; at < 64; ++at) {
-            if (cells[at].IsMarked() && cells[at].Bonus != BonusType::None) {
+        for (uint64_t marked = CellsMarked(RemovingMarks); marked; marked &= marked - 1) {
+            int at = __builtin_ctzll(marked);
+            if (cells[at].Bonus != BonusType::None) {
                 listed |= UINT64_C(1) << at;
                 ++listedCount;
             }
@@ -338,15 +339,15 @@ int Field::HitObstacles(bool countOnly) {
 
 void Field::BreakTileLayers() {
     FieldHooks& hooks = GetFieldHooks();
-    for (auto& row : Cells) {
-        for (FieldCell& cell : row) {
-            if (!cell.IsMarked() || cell.TileLayers <= 0) continue;
-            int layers = cell.TileLayers;
-            cell.TileLayers = layers - 1;
-            if (layers <= 3)
-                hooks.AddParticleFX("Break Tile " + std::to_string(layers), 1, cell.Position,
-                                    TileSize / 156.0f, 0.0f);
-        }
+    FieldCell* cells = &Cells[0][0];
+    for (uint64_t marked = CellsMarked(RemovingMarks); marked; marked &= marked - 1) {
+        FieldCell& cell = cells[__builtin_ctzll(marked)];
+        if (cell.TileLayers <= 0) continue;
+        int layers = cell.TileLayers;
+        cell.TileLayers = layers - 1;
+        if (layers <= 3)
+            hooks.AddParticleFX("Break Tile " + std::to_string(layers), 1, cell.Position, TileSize / 156.0f,
+                                0.0f);
     }
 }
 
@@ -355,13 +356,12 @@ void Field::SpawnChipBreakEffects() {
     // "Break Chip " and the chip's letter; the name is built once and its letter changed.
     std::string name = "Break Chip ";
     size_t letter = name.size();
-    for (auto& row : Cells) {
-        for (FieldCell& cell : row) {
-            if (!cell.IsMarked()) continue;
-            name.resize(letter);
-            name += hooks.ChipEffectLetter(cell.Kind);
-            hooks.AddParticleFX(name, 1, cell.Position, TileSize / 156.0f, 0.0f);
-        }
+    const FieldCell* cells = &Cells[0][0];
+    for (uint64_t marked = CellsMarked(RemovingMarks); marked; marked &= marked - 1) {
+        const FieldCell& cell = cells[__builtin_ctzll(marked)];
+        name.resize(letter);
+        name += hooks.ChipEffectLetter(cell.Kind);
+        hooks.AddParticleFX(name, 1, cell.Position, TileSize / 156.0f, 0.0f);
     }
 }
 

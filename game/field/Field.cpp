@@ -68,6 +68,17 @@ int Field::CountMarked(bool inChainOnly) const {
     return count;
 }
 
+uint64_t Field::CellsMarked(unsigned marks) const {
+    uint64_t found = 0;
+    const FieldCell* cells = &Cells[0][0];
+    for (int at = 0; at < 64; ++at) {
+        unsigned mark = static_cast<unsigned>(cells[at].Mark);
+        uint64_t in = mark < 32 ? (marks >> mark) & 1u : 0u;
+        found |= in << at;
+    }
+    return found;
+}
+
 void Field::CollectMarkedCells(bool chainOnly, bool previewOnly, CellList& out) const {
     out.clear();
     for (int r = 0; r < 8; ++r) {

@@ -111,6 +111,9 @@ public:
     CellPos PosOf(const FieldCell* cell) const;
     void Clear();
     int CountMarked(bool inChainOnly) const;
+    // The cells whose mark is among marks (MarkBit of each), bit row * 8 + col: one pass without
+    // branches, for the scans that then visit only those cells.
+    uint64_t CellsMarked(unsigned marks) const;
     void CollectMarkedCells(bool chainOnly, bool previewOnly, CellList& out) const;
     int CountPlayableCells() const;
     void CountCellsByLayers(int out[4]) const;

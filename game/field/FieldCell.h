@@ -54,6 +54,16 @@ struct CellMark {
     enum : int { None = 0, InChain = 1, HitByBonus = 2, Preview = 3, Detonated = 4 };
 };
 
+// One bit per CellMark value, for Field::CellsMarked.
+constexpr unsigned MarkBit(int mark) {
+    return 1u << mark;
+}
+// InChain, HitByBonus and Detonated: the marks that remove the cell.
+constexpr unsigned RemovingMarks =
+    MarkBit(CellMark::InChain) | MarkBit(CellMark::HitByBonus) | MarkBit(CellMark::Detonated);
+// The marks of the drawn chain: InChain and Detonated.
+constexpr unsigned ChainMarks = MarkBit(CellMark::InChain) | MarkBit(CellMark::Detonated);
+
 struct FieldCell {
     int Kind = ChipKind::NoCell;
     int Bonus = BonusType::None;

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <iterator>
 
 #include "engine/core/Random.h"
@@ -93,27 +94,53 @@ void Field::CatchUpClocks() {
     CatchUpObstacleClocks();
 }
 
+namespace {
+
+// Each clock takes the steps one by one, in order, as it would have frame by frame; Width clocks
+// share one add (each lane rounds as a single add does), eight vectors of them at a time.
+using FourLanes = float __attribute__((vector_size(16)));
+using EightLanes = float __attribute__((vector_size(32)));
+
+template <class Lanes, int Width>
+inline __attribute__((always_inline)) void StepClocks(FieldCell* cells, const float* steps, int count) {
+    static_assert(sizeof(Lanes) == Width * sizeof(float), "one lane per clock");
+    constexpr int Vectors = 8;
+    for (int first = 0; first < 64; first += Width * Vectors) {
+        float values[Width * Vectors];
+        for (int i = 0; i < Width * Vectors; ++i) values[i] = cells[first + i].Clock;
+        Lanes clocks[Vectors];
+        std::memcpy(clocks, values, sizeof clocks);
+        for (int step = 0; step < count; ++step)
+            for (int v = 0; v < Vectors; ++v) clocks[v] += steps[step];
+        std::memcpy(values, clocks, sizeof values);
+        for (int i = 0; i < Width * Vectors; ++i) cells[first + i].Clock = values[i];
+    }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Where the processor has them, eight lanes to an add: the same adds, half the instructions.
+__attribute__((target("avx"))) void StepClocksEightWide(FieldCell* cells, const float* steps, int count) {
+    StepClocks<EightLanes, 8>(cells, steps, count);
+}
+
+bool HasEightWideAdds() {
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
+
+}  // namespace
+
 void Field::CatchUpCellClocks() {
     if (ClockStepCount == 0) return;
-    // Each clock takes the steps one by one, in order, as it would have frame by frame; four
-    // clocks share one add (each lane rounds as a single add does), 32 clocks at a time.
-    using Lanes = float __attribute__((vector_size(16)));
-    constexpr int Width = 4, Vectors = 8;
-    FieldCell* cells = &Cells[0][0];
-    for (int first = 0; first < 64; first += Width * Vectors) {
-        Lanes clocks[Vectors];
-        for (int v = 0; v < Vectors; ++v) {
-            const FieldCell* four = cells + first + v * Width;
-            clocks[v] = Lanes{four[0].Clock, four[1].Clock, four[2].Clock, four[3].Clock};
-        }
-        for (int step = 0; step < ClockStepCount; ++step) {
-            float dt = ClockSteps[step];
-            Lanes steps = {dt, dt, dt, dt};
-            for (int v = 0; v < Vectors; ++v) clocks[v] += steps;
-        }
-        for (int v = 0; v < Vectors; ++v)
-            for (int lane = 0; lane < Width; ++lane) cells[first + v * Width + lane].Clock = clocks[v][lane];
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasEightWideAdds()) {
+        StepClocksEightWide(&Cells[0][0], ClockSteps, ClockStepCount);
+        ClockStepCount = 0;
+        return;
     }
+#endif
+    StepClocks<FourLanes, 4>(&Cells[0][0], ClockSteps, ClockStepCount);
     ClockStepCount = 0;
 }
 

@@ -78,9 +78,13 @@ void Field::CollapseRun(const CellPos* run, int count, bool refill) {
     bool refills = refill && !HoldsLock(Cells[run[count - 1].row][run[count - 1].col]);
     CellPos survivors[8];
     int kept = 0;
+    // Without a branch per cell: the survivor is written in any case and kept only when it stays.
     for (int i = 0; i < count; ++i) {
         const FieldCell& cell = Cells[run[i].row][run[i].col];
-        if (!cell.IsMarked() && cell.Kind != ChipKind::Empty) survivors[kept++] = run[i];
+        unsigned mark = static_cast<unsigned>(cell.Mark);
+        bool removed = (mark < 32) & ((RemovingMarks >> (mark & 31)) & 1u);
+        survivors[kept] = run[i];
+        kept += !removed & (cell.Kind != ChipKind::Empty);
     }
     if (kept == count) return;
     for (int i = 0; i < kept; ++i) {

@@ -11,6 +11,10 @@ class Button;
 class ButtonWithText;
 class ScoreControl;
 
+// The side of the square the scene's panels leave for the field with its border on a screen of this
+// size (0 without the layout), read from its layout for that orientation; the tile size keeps to it.
+float GameSceneFieldRoom(float width, float height);
+
 // A bar animation of the heads-up display: from and to in bar lengths, time left and duration in ms.
 struct BarAnimation {
     float from = 0.0f;

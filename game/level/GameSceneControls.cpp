@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <string>
 
+#include "engine/core/DescFile.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TileSize.h"
@@ -237,6 +240,40 @@ void GameScene::PlaceField() {
         field->Origin.y = (b.y2 + a.y1) / 2.0f - half;
     }
     if (field->Origin.x < 0.0f) field->Origin.x = 0.0f;
+}
+
+float GameSceneFieldRoom(float width, float height) {
+    std::string text;
+    bool portrait = height > width;
+    if (!FileSystemInstance.ReadText(portrait ? "gamescene_v.desc" : "gamescene_h.desc", text, true))
+        return 0.0f;
+    DescFile file(text);
+    std::string tag, name, value;
+    DescFile body;
+    float scale = std::min(width, height) / LayoutDesignSide;
+    RectF up, down;
+    int found = 0;
+    while (file.NextBlock(tag, body)) {
+        if (tag != "<GUIControl>" || !body.GetString("Name", name) || !body.GetString("Rect", value))
+            continue;
+        float c[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        if ((name != "mount_up" && name != "mount_down") || !ParseRect(value, c)) continue;
+        RectF rect(c[0] * scale, c[1] * scale, c[2] * scale, c[3] * scale);
+        (name == "mount_up" ? up : down) = rect;
+        found |= name == "mount_up" ? 1 : 2;
+    }
+    if (found != 3) return 0.0f;
+    // Around the field's centre as PlaceField puts it; LoadLayout moves the lower panel to the bottom.
+    if (portrait) {
+        float dy = height - down.y2;
+        down.y1 += dy;
+        float x = (up.GetCenter().x + down.GetCenter().x) / 2.0f;
+        return std::min(down.y1 - up.y2, 2.0f * std::min(x, width - x));
+    }
+    float x = (up.x2 + width) / 2.0f;
+    float y = (down.y2 + up.y1) / 2.0f;
+    float left = std::max(up.x2, down.x2);
+    return std::min(2.0f * std::min(x - left, width - x), 2.0f * std::min(y, height - y));
 }
 
 void GameScene::LoadLayout(bool noBind) {

@@ -559,9 +559,15 @@ void GameScene::DrawTutorialPanel() {
     PointF centre(x, above ? y - size.y / 2 : y + size.y / 2);
     PointF layoutCentre = mount->GetRect().GetCenter();
     DrawTextureAt(mount->GetTexture(), centre, size);
-    if (GUIControl* avatar = FindControl("ls_avatar"))
-        DrawTextureAt(avatar->GetTexture(), Offset(avatar->GetRect().GetCenter(), layoutCentre, centre),
-                      avatar->GetSize());
+    if (GUIControl* avatar = FindControl("ls_avatar")) {
+        PointF at = Offset(avatar->GetRect().GetCenter(), layoutCentre, centre);
+        // It leans out over the panel's top corner, but not past the screen's top, where the panel rests on
+        // a field as tall as the screen; while the panel slides in from above, it keeps to the panel's top.
+        float top = at.y - avatar->GetSize().y / 2;
+        float minTop = std::min(0.0f, centre.y - size.y / 2);
+        if (top < minTop) at.y += minTop - top;
+        DrawTextureAt(avatar->GetTexture(), at, avatar->GetSize());
+    }
     std::u16string text = GetTutorialText(CurrentField->TutorialStep + 1);
     if (GUIControl* area = FindControl("rect_ls_tutorial")) {
         UseFont(0);

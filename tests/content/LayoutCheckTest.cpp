@@ -440,19 +440,7 @@ const std::vector<SceneCase>& SceneCases() {
 
 // Found by this check and not mended yet: printed, not failed, so that anything new still fails.
 bool IsKnownFault(const std::string& scene, const std::string& fault) {
-    static const std::vector<std::pair<std::string, std::string>> known = {
-        // 4:3 and 5:4: the bar hides the door numbers of the floor above the first one (the floor's period
-        // and the screen height leave no place for the tower that suits every shape).
-        {"map", "at 1024 x 768: \"res_mount\""},
-        {"map", "at 1280 x 1024: \"res_mount\""},
-        {"map", "at 800 x 600: \"res_mount\""},
-        {"map", "at 640 x 480: \"res_mount\""},
-        {"map", "at 819 x 614: \"res_mount\""},
-        // Small and portrait screens: the field is taller than the gap between the two panels.
-        {"gamescene", "\"field\""},
-        // The tutorial panel over the field's top row puts its avatar above the screen.
-        {"gamescene", "\"ls_avatar\""},
-    };
+    static const std::vector<std::pair<std::string, std::string>> known = {};
     for (const auto& entry : known)
         if ((entry.first == "*" || entry.first == scene) && fault.find(entry.second) != std::string::npos)
             return true;

@@ -43,6 +43,8 @@ struct Options {
     std::string buildDir = "build-release";
     int seconds = 10;
     int launches = 10;
+    // Only the launches: for comparing first pictures of two builds in turn.
+    bool scenes = true;
 };
 
 // A private server: Xvfb picks a free display itself and writes its number.
@@ -412,6 +414,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             int value = std::atoi(argv[++i]);
             if (value <= 0) return false;
             (arg == "--seconds" ? options.seconds : options.launches) = value;
+        } else if (arg == "--launches-only") {
+            options.scenes = false;
         } else if (!arg.empty() && arg[0] != '-') {
             options.buildDir = arg;
         } else {
@@ -436,7 +440,7 @@ void PrintScene(const char* name, const SceneRun& run) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: gamebench [--seconds N] [--launches N] BUILD_DIR\n");
+        std::fprintf(stderr, "usage: gamebench [--seconds N] [--launches N] [--launches-only] BUILD_DIR\n");
         return 2;
     }
     XServer server;
@@ -456,11 +460,13 @@ int main(int argc, char** argv) {
     XSetErrorHandler(IgnoreXError);
 
     SceneRun map, level;
-    if (!RunScene(options, display, server.Name(), false, map)) return 1;
-    PrintScene("title: map after the title screen", map);
-    if (!RunScene(options, display, server.Name(), true, level)) return 1;
-    PrintScene("level: first level", level);
-    std::printf("level: resident memory %.1f MB\n", level.residentMb);
+    if (options.scenes) {
+        if (!RunScene(options, display, server.Name(), false, map)) return 1;
+        PrintScene("title: map after the title screen", map);
+        if (!RunScene(options, display, server.Name(), true, level)) return 1;
+        PrintScene("level: first level", level);
+        std::printf("level: resident memory %.1f MB\n", level.residentMb);
+    }
 
     std::vector<double> pictures, exits;
     for (int i = 0; i < options.launches; ++i) {
@@ -476,10 +482,15 @@ int main(int argc, char** argv) {
                 Median(pictures), pictures.size(),
                 pictures.empty() ? -1.0 : *std::min_element(pictures.begin(), pictures.end()),
                 pictures.empty() ? -1.0 : *std::max_element(pictures.begin(), pictures.end()));
-    exits.push_back(map.exitMs);
-    exits.push_back(level.exitMs);
-    std::printf("exit after a close request: median %.0f ms of %zu (map %.0f, level %.0f)\n", Median(exits),
-                exits.size(), map.exitMs, level.exitMs);
+    if (options.scenes) {
+        exits.push_back(map.exitMs);
+        exits.push_back(level.exitMs);
+    }
+    if (options.scenes)
+        std::printf("exit after a close request: median %.0f ms of %zu (map %.0f, level %.0f)\n",
+                    Median(exits), exits.size(), map.exitMs, level.exitMs);
+    else
+        std::printf("exit after a close request: median %.0f ms of %zu\n", Median(exits), exits.size());
     XCloseDisplay(display);
     return 0;
 }

@@ -90,6 +90,22 @@ TEST_F(FileSystemTest, LaterRegisteredShadowsEarlier) {
     EXPECT_EQ(Read("same.txt"), "written");
 }
 
+TEST_F(FileSystemTest, LinksCountAsWhatTheyPointAt) {
+    // Entries come with their own type from the folder read; links are followed.
+    data.Write("real/inner.txt", "inner");
+    data.Write("plain.txt", "plain");
+    std::filesystem::create_directory_symlink(data.File("real"), data.File("linked"));
+    std::filesystem::create_symlink(data.File("plain.txt"), data.File("alias.txt"));
+    std::filesystem::create_symlink(data.File("nowhere"), data.File("dangling.txt"));
+    Init();
+    EXPECT_EQ(Read("alias.txt"), "plain");
+    EXPECT_EQ(Read("inner.txt"), "inner");
+    // The file in the real folder and its twin through the linked folder, the two plain files, and
+    // the dangling link, which counts as a file that cannot be read.
+    EXPECT_EQ(files.GetFiles().size(), 5u);
+    EXPECT_EQ(Read("dangling.txt"), "");
+}
+
 TEST_F(FileSystemTest, InitTwiceStartsOver) {
     data.Write("one.txt", "1");
     Init();

@@ -58,4 +58,40 @@ TEST(TileSize, LargeAndScaleSuffixes) {
     EXPECT_EQ(GetAssetScaleSuffix(), "");
 }
 
+float Room = 0.0f;
+
+float GivenRoom(float, float) {
+    return Room;
+}
+
+struct RoomCase {
+    float width;
+    float height;
+    float room;
+    float tileSize;
+    float assetScale;
+};
+
+// The table's size while its field (eight cells and the border) fits the room, else the largest
+// smaller size that fits, with that size's border; the smallest when none does.
+const RoomCase kRoomCases[] = {
+    {819, 1024, 0, 88, 8},  {819, 1024, 720, 88, 8},  {819, 1024, 719, 78, 8},     {819, 1024, 640, 78, 8},
+    {614, 819, 531, 58, 8}, {819, 614, 522, 58, 8},   {1920, 1080, 1080, 131, 16}, {1920, 1080, 1000, 98, 8},
+    {480, 640, 300, 39, 4}, {1024, 768, 5000, 78, 8},
+};
+
+TEST(TileSize, FieldKeepsToTheRoomThePanelsLeave) {
+    SetFieldRoomSource(GivenRoom);
+    for (const RoomCase& c : kRoomCases) {
+        Room = c.room;
+        ChooseTileSize(c.width, c.height);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", room " << c.room);
+        EXPECT_FLOAT_EQ(TileSize, c.tileSize);
+        EXPECT_FLOAT_EQ(AssetScale, c.assetScale);
+    }
+    SetFieldRoomSource(nullptr);
+    ChooseTileSize(819, 1024);
+    EXPECT_FLOAT_EQ(TileSize, 88);
+}
+
 }  // namespace

@@ -46,6 +46,7 @@ protected:
     }
     void TearDown() override {
         RendererOpenGL::ForceNoNPOT(false);
+        RendererOpenGL::ForceFullFill(false);
         ActiveRenderer = nullptr;
         ResetGraphicsStartValues();
     }
@@ -335,4 +336,74 @@ TEST_F(RendererOpenGLTest, CopyScreenToTextureIsTopDown) {
     // Row 0 of the texture is the screen's top row, drawn at the top again.
     ExpectPixel(10, 10, {255, 0, 0, 255});
     ExpectPixel(10, Side - 10, {0, 0, 255, 255});
+}
+
+// The cheaper fills (blending skipped for opaque sources, nearest sampling where texels sit on
+// pixels) leave every pixel as the plain fill has it, and a texture sampled nearest once is
+// filtered again when drawn stretched.
+TEST_F(RendererOpenGLTest, FillShortcutsChangeNoPixel) {
+    std::vector<uint8_t> rgb = StrongColours(16, 16);
+    std::vector<uint8_t> full, half;
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        for (std::vector<uint8_t>* out : {&full, &half}) out->insert(out->end(), &rgb[i], &rgb[i] + 3);
+        full.push_back(255);
+        half.push_back(128);
+    }
+    Texture rgbTexture =
+        MakeTexture(16, 16, 16, 16,
+                    renderer.CreateTexture(16, 16, rgb.data(), PixelFormat::RGB, TextureWrap::Clamp, false));
+    Texture fullTexture = MakeTexture(
+        16, 16, 16, 16,
+        renderer.CreateTexture(16, 16, full.data(), PixelFormat::RGBA, TextureWrap::Clamp, false));
+    Texture halfTexture = MakeTexture(
+        16, 16, 16, 16,
+        renderer.CreateTexture(16, 16, half.data(), PixelFormat::RGBA, TextureWrap::Clamp, false));
+    struct Case {
+        const char* what;
+        Texture* texture;
+        RectF rect;
+        float angle;
+        ColorF color;
+        BlendMode mode;
+    };
+    const RectF square(8, 8, 24, 24);
+    const ColorF halfWhite(1, 1, 1, 0.5f);
+    const Case cases[] = {
+        {"opaque RGB, 1:1", &rgbTexture, square, 0, WhiteColor, BlendMode::Alpha},
+        {"opaque RGBA, 1:1", &fullTexture, square, 0, WhiteColor, BlendMode::AlphaAlt},
+        {"opaque, half a pixel off", &rgbTexture, RectF(8.5f, 8, 24.5f, 24), 0, WhiteColor, BlendMode::Alpha},
+        {"opaque, stretched", &rgbTexture, RectF(3, 5, 50, 41), 0, WhiteColor, BlendMode::Alpha},
+        {"opaque, turned", &rgbTexture, RectF(8, 8, 40, 40), 30, WhiteColor, BlendMode::Alpha},
+        {"half alpha texture, 1:1", &halfTexture, square, 0, WhiteColor, BlendMode::Alpha},
+        {"opaque texture, half alpha colour", &rgbTexture, square, 0, halfWhite, BlendMode::Alpha},
+        {"opaque, tinted", &rgbTexture, square, 0, ColorF(0.5f, 1, 0.25f, 1), BlendMode::Alpha},
+        {"opaque, premultiplied", &fullTexture, square, 0, WhiteColor, BlendMode::Premultiplied},
+        {"half alpha, premultiplied", &halfTexture, square, 0, WhiteColor, BlendMode::Premultiplied},
+        {"half alpha, copied", &halfTexture, RectF(3, 5, 50, 41), 0, WhiteColor, BlendMode::Copy},
+        {"opaque, additive", &rgbTexture, square, 0, WhiteColor, BlendMode::Additive},
+        {"opaque, multiplied", &rgbTexture, square, 0, WhiteColor, BlendMode::Multiply},
+        {"untextured, opaque", nullptr, square, 0, ColorF(0.2f, 0.4f, 0.6f, 1), BlendMode::Alpha},
+        {"untextured, half alpha", nullptr, square, 0, ColorF(0.2f, 0.4f, 0.6f, 0.5f), BlendMode::Alpha},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> frames[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            RendererOpenGL::ForceFullFill(plain == 1);
+            BeginFrame();
+            // Something to blend over: the pattern stretched, half transparent, over the whole screen.
+            SetTexture(&rgbTexture);
+            DrawRect(RectF(0, 0, Side, Side), FullUv, ColorF(1, 1, 1, 0.75f), 2.0f);
+            ChangeBlendMode(c.mode);
+            SetTexture(c.texture);
+            DrawRotatedRect(c.rect, c.angle, FullUv, c.color);
+            RestoreBlendMode();
+            renderer.ReadScreenPixels(0, 0, Side, Side, frames[plain]);
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size()) << c.what;
+        size_t differing = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
+        EXPECT_EQ(differing, 0u) << c.what;
+    }
+    SetTexture(nullptr);
+    for (Texture* texture : {&rgbTexture, &fullTexture, &halfTexture}) renderer.DeleteTexture(texture);
 }

@@ -211,6 +211,52 @@ TEST_F(ObstacleField, AnObstacleEnteringALaterCellIsUpdatedOncePerFrame) {
     EXPECT_EQ(mover->AnimClock, clock + 40.0f);
 }
 
+// The clocks of still obstacles and of the cells take every frame's time, to the last bit, once
+// something reads them: a still obstacle from the frame it stands there, the one a moving obstacle
+// leaves behind from the frame after, and a new obstacle in the cell of a destroyed one from its own.
+TEST_F(ObstacleField, StillObstacleAndCellClocksTakeEveryFrameTheyStand) {
+    field->Cells[0][0].Parse("1f1");
+    field->Cells[6][6].Parse("1f1");
+    field->Cells[2][2].Parse("2n1m5");
+    ::Obstacle* still = field->Cells[6][6].Obstacle.get();
+    ::Obstacle* mover = field->Cells[2][2].Obstacle.get();
+    mover->Target = &field->Cells[2][3];
+    mover->Moving = 1;
+    mover->MoveTimeLeft = 520.0f;
+    float stillClock = still->AnimClock;
+    float cellClock = field->Cells[5][5].Clock;
+    const float steps[] = {40.0f, 16.7f, 3.3f, 33.4f, 0.1f, 16.6f, 7.7f, 12.9f};
+    field->Update(steps[0]);
+    stillClock += steps[0];
+    cellClock += steps[0];
+    ASSERT_EQ(field->Cells[2][3].Obstacle.get(), mover) << "entered its target in the first frame";
+    ::Obstacle* child = field->Cells[2][2].Obstacle.get();
+    ASSERT_NE(child, nullptr);
+    float childClock = child->AnimClock;
+    for (int i = 1; i < 4; ++i) {
+        field->Update(steps[i]);
+        stillClock += steps[i];
+        childClock += steps[i];
+        cellClock += steps[i];
+    }
+    // Made while the steps of the one it replaces still wait.
+    field->Cells[0][0].Parse("1f1");
+    ::Obstacle* next = field->Cells[0][0].Obstacle.get();
+    float nextClock = next->AnimClock;
+    for (int i = 4; i < 8; ++i) {
+        field->Update(steps[i]);
+        stillClock += steps[i];
+        nextClock += steps[i];
+        childClock += steps[i];
+        cellClock += steps[i];
+    }
+    field->CatchUpClocks();
+    EXPECT_EQ(still->AnimClock, stillClock);
+    EXPECT_EQ(child->AnimClock, childClock);
+    EXPECT_EQ(next->AnimClock, nextClock);
+    EXPECT_EQ(field->Cells[5][5].Clock, cellClock);
+}
+
 TEST_F(ObstacleField, TwoObstaclesNeverChooseTheSameTarget) {
     for (int seed = 1; seed < 40; ++seed) {
         SetUp();
