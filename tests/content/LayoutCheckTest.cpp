@@ -104,6 +104,9 @@ std::vector<ScreenSize> ScreenSizes() {
             add(window.clientWidth, window.clientHeight);
         }
     }
+    // Window shapes a player reaches by resizing, between the usual ratios.
+    for (const ScreenSize& window : {ScreenSize{1100, 900}, ScreenSize{900, 1100}})
+        add(window.width, window.height);
     return sizes;
 }
 
