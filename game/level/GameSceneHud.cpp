@@ -556,6 +556,9 @@ void GameScene::DrawTutorialPanel() {
     bool above = false;
     GetTutorialPanelPosition(x, y, above, TutorialPanelSliding);
     PointF size = mount->GetSize();
+    // Centred over the field, but kept on screen: on a near-square window the field sits so far right
+    // that the panel would run past the edge.
+    if (size.x <= ScreenWidth) x = std::min(std::max(x, size.x / 2), ScreenWidth - size.x / 2);
     PointF centre(x, above ? y - size.y / 2 : y + size.y / 2);
     PointF layoutCentre = mount->GetRect().GetCenter();
     DrawTextureAt(mount->GetTexture(), centre, size);

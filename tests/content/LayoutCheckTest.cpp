@@ -104,8 +104,8 @@ std::vector<ScreenSize> ScreenSizes() {
             add(window.clientWidth, window.clientHeight);
         }
     }
-    // Window shapes a player reaches by resizing, between the usual ratios.
-    for (const ScreenSize& window : {ScreenSize{1100, 900}, ScreenSize{900, 1100}})
+    // Window shapes a player reaches by resizing: between the usual ratios, and square.
+    for (const ScreenSize& window : {ScreenSize{1100, 900}, ScreenSize{900, 1100}, ScreenSize{1000, 1000}})
         add(window.width, window.height);
     return sizes;
 }
