@@ -54,9 +54,16 @@ void Field::ApplyGravity(bool refill) {
         CollapseRows(refill);
 }
 
+// The cells that leave their place: a line without one of them has nothing to collapse.
+uint64_t Field::CellsToCollapse() const {
+    return CellsMarked(RemovingMarks) | CellsOfKind(ChipKind::Empty);
+}
+
 void Field::CollapseColumns(bool refill) {
     bool down = Gravity == GravityDirection::Down;
+    uint64_t gone = CellsToCollapse();
     for (int col = 0; col < 8; ++col) {
+        if (!(gone & (UINT64_C(0x0101010101010101) << col))) continue;
         CollapseLine(
             Cells, [&](int step) { return CellPos(down ? 7 - step : step, col); },
             [&](const CellPos* run, int count) { CollapseRun(run, count, refill); });
@@ -65,7 +72,9 @@ void Field::CollapseColumns(bool refill) {
 
 void Field::CollapseRows(bool refill) {
     bool right = Gravity == GravityDirection::Right;
+    uint64_t gone = CellsToCollapse();
     for (int row = 0; row < 8; ++row) {
+        if (!(gone & (UINT64_C(0xff) << (row * 8)))) continue;
         CollapseLine(
             Cells, [&](int step) { return CellPos(row, right ? 7 - step : step); },
             [&](const CellPos* run, int count) { CollapseRun(run, count, refill); });
