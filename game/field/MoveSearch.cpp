@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "engine/core/Random.h"
 #include "game/field/Field.h"
 #include "game/field/GameplayParams.h"
@@ -11,6 +15,59 @@ namespace {
 
 bool IsMovable(const FieldCell& cell) {
     return cell.IsChip() && !cell.Obstacle;
+}
+
+// The kind of every movable cell, NoCell for the others, written over the last ones: true when
+// none changed.
+bool ReadMovableKindsOneByOne(const FieldCell* cells, int* kinds) {
+    bool same = true;
+    for (int at = 0; at < 64; ++at) {
+        int kind = IsMovable(cells[at]) ? cells[at].Kind : static_cast<int>(ChipKind::NoCell);
+        same &= kinds[at] == kind;
+        kinds[at] = kind;
+    }
+    return same;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Eight cells to a gather; obstacles: the field's bit board of the cells holding one.
+__attribute__((target("avx2"))) bool ReadMovableKindsEightWide(const FieldCell* cells, uint64_t obstacles,
+                                                               int* kinds) {
+    constexpr int Stride = static_cast<int>(sizeof(FieldCell));
+    const __m256i offsets =
+        _mm256_setr_epi32(0, Stride, 2 * Stride, 3 * Stride, 4 * Stride, 5 * Stride, 6 * Stride, 7 * Stride);
+    const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i noCell = _mm256_set1_epi32(ChipKind::NoCell);
+    const __m256i empty = _mm256_set1_epi32(ChipKind::Empty);
+    int differ = 0;
+    for (int first = 0; first < 64; first += 8) {
+        __m256i kind = _mm256_i32gather_epi32(&cells[first].Kind, offsets, 1);
+        __m256i held =
+            _mm256_and_si256(_mm256_set1_epi32(static_cast<int>((obstacles >> first) & 0xff)), laneBits);
+        __m256i still = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi32(kind, empty), _mm256_cmpeq_epi32(kind, noCell)),
+            _mm256_cmpgt_epi32(held, _mm256_setzero_si256()));
+        kind = _mm256_blendv_epi8(kind, noCell, still);
+        __m256i* at = reinterpret_cast<__m256i*>(kinds + first);
+        __m256i last = _mm256_loadu_si256(at);
+        differ |= ~_mm256_movemask_epi8(_mm256_cmpeq_epi32(kind, last));
+        _mm256_storeu_si256(at, kind);
+    }
+    return differ == 0;
+}
+
+bool HasEightWideGathers() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+bool ReadMovableKinds(const FieldCell* cells, uint64_t obstacles, int* kinds) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasEightWideGathers()) return ReadMovableKindsEightWide(cells, obstacles, kinds);
+#endif
+    (void)obstacles;
+    return ReadMovableKindsOneByOne(cells, kinds);
 }
 
 bool Touch(const CellPos& a, const CellPos& b) {
@@ -184,7 +241,15 @@ std::vector<CellList> Field::CandidateChains() const {
 // group lists its cells in row order, the groups come in the row order of their first cell.
 // The regions grow on a bit board: a few shifts per step instead of a list search per cell.
 void Field::FindGroups() {
-    // The colours have their own places; any other kind (wildcards) gets one after them.
+    // The regions depend on the movable cells' kinds alone: when none changed since the last
+    // search (a bonus landed, say), the regions found then still hold.
+    KnowObstacleCells();
+    bool same = ReadMovableKinds(&Cells[0][0], ObstacleCells, SearchInput.kinds);
+    if (same && SearchInput.known) return;
+    SearchInput.known = true;
+    ++SearchInput.regions;
+    // The colours have their own places; any other kind (wildcards) gets one after them, in the
+    // order the cells first show it.
     constexpr int MaxKinds = MaxChipColours + 64;
     int kinds[MaxKinds];
     uint64_t kindCells[MaxKinds];
@@ -194,17 +259,12 @@ void Field::FindGroups() {
     }
     int kindCount = MaxChipColours;
     uint64_t movable = 0;
-    const FieldCell* cells = &Cells[0][0];
-    // The regions depend on the movable cells' kinds alone: when none changed since the last
-    // search (a bonus landed, say), the regions found then still hold.
-    bool same = SearchInput.known;
+    int cellSlot[64];
     for (int at = 0; at < 64; ++at) {
-        int kind = IsMovable(cells[at]) ? cells[at].Kind : static_cast<int>(ChipKind::NoCell);
-        same &= SearchInput.kinds[at] == kind;
-        SearchInput.kinds[at] = kind;
+        int kind = SearchInput.kinds[at];
         if (kind == ChipKind::NoCell) continue;
         int k = kind;
-        if (!cells[at].IsColour()) {
+        if (static_cast<unsigned>(kind) >= static_cast<unsigned>(MaxChipColours)) {
             k = MaxChipColours;
             while (k < kindCount && kinds[k] != kind) ++k;
             if (k == kindCount) {
@@ -212,21 +272,14 @@ void Field::FindGroups() {
                 kindCells[kindCount++] = 0;
             }
         }
+        cellSlot[at] = k;
         kindCells[k] |= UINT64_C(1) << at;
         movable |= UINT64_C(1) << at;
     }
-    if (same) return;
-    SearchInput.known = true;
-    ++SearchInput.regions;
     int groups = 0, wildcardGroups = 0;
     for (uint64_t rest = movable; rest;) {
         uint64_t bit = rest & (~rest + 1);
-        const FieldCell& first = cells[__builtin_ctzll(rest)];
-        int k = first.Kind;
-        if (!first.IsColour()) {
-            k = MaxChipColours;
-            while (kinds[k] != first.Kind) ++k;
-        }
+        int k = cellSlot[__builtin_ctzll(rest)];
         uint64_t member = bit;
         for (;;) {
             uint64_t grown = DilateCells(member) & kindCells[k];
