@@ -190,9 +190,11 @@ public:
     void ApplyGravity(bool refill);
     void CollapseColumns(bool refill);
     void CollapseRows(bool refill);
-    // run: the cells of one run, from the end the chips fall towards (at most 8).
-    void CollapseRun(const CellPos* run, int count, bool refill);
+    // The cells whose chips leave them: removed or empty (bit row * 8 + col).
     uint64_t CellsToCollapse() const;
+    // run: the cells of one run, from the end the chips fall towards (at most 8); gone: the
+    // CellsToCollapse of the field before its first run collapsed.
+    void CollapseRun(const CellPos* run, int count, bool refill, uint64_t gone);
 
     // Move search, hints and shuffle
     void RecomputeMoves();
