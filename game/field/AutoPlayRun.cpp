@@ -25,12 +25,26 @@ bool LevelClockStopped(const Field& field) {
     }
 }
 
-// The stream's general format with two significant digits.
+// The stream's general format with two significant digits. The same few pairs come back run
+// after run, and the library's formatting costs more than the rest of a report row: each pair is
+// formatted once and kept in a small table.
 std::string Ratio(int count, int moves) {
-    float value = static_cast<float>(count) / static_cast<float>(moves);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2g", static_cast<double>(value));
-    return text;
+    struct Formatted {
+        int count = 0;
+        int moves = 0;
+        bool known = false;
+        char text[32] = {};
+    };
+    static Formatted table[1024];
+    Formatted& slot = table[(static_cast<unsigned>(count) * 131u + static_cast<unsigned>(moves)) % 1024u];
+    if (!slot.known || slot.count != count || slot.moves != moves) {
+        float value = static_cast<float>(count) / static_cast<float>(moves);
+        std::snprintf(slot.text, sizeof slot.text, "%.2g", static_cast<double>(value));
+        slot.count = count;
+        slot.moves = moves;
+        slot.known = true;
+    }
+    return slot.text;
 }
 
 }  // namespace
