@@ -206,8 +206,12 @@ public:
     std::vector<CellList> Groups() const;
     std::vector<CellList> WildcardGroups() const;
     std::vector<CellList> CandidateChains() const;
-    size_t CandidateChainCount() const { return SearchInput.chains.size(); }
-    int CandidateChainSize(size_t index) const { return SearchInput.chains[index].size; }
+    size_t CandidateChainCount() const {
+        return SearchInput.chains.size() + static_cast<size_t>(SearchInput.groupCount);
+    }
+    int CandidateChainSize(size_t index) const;
+    // How many chains have each length (index = length, 8 for 8 and more).
+    void CountCandidateChainLengths(int lengths[9]) const;
     void CandidateChainCells(size_t index, CellList& out) const;
     void FloodFill(CellList& stack, CellList& group, bool sameKind);
     bool IsInGroup(const CellPos& pos) const;
@@ -296,8 +300,9 @@ public:
     int HintIndex = -1;
     bool MovesDirty = false;
     int HintPoolPercent = 24;
-    // A chain of the search: its parts (bit boards, bit row * 8 + col) from
-    // SearchInput.chainParts[first], the wildcards first, and its number of cells.
+    // A chain of the search that joins regions through wildcards: its parts (bit boards, bit
+    // row * 8 + col) from SearchInput.chainParts[first], the wildcards first, and its number of
+    // cells. The chains of the plain regions, after these, are the regions themselves.
     struct SearchChain {
         uint32_t first = 0;
         uint8_t parts = 0;
@@ -316,7 +321,9 @@ public:
         int groupCount = 0;
         int wildcardGroupCount = 0;
         uint64_t groups[64] = {};
+        uint8_t groupSizes[64] = {};
         uint64_t wildcardGroups[64] = {};
+        int chainLengths[9] = {};
         std::vector<SearchChain> chains;
         std::vector<uint64_t> chainParts;
     } SearchInput;

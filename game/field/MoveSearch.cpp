@@ -217,18 +217,43 @@ std::vector<CellList> Field::WildcardGroups() const {
     return ListsOf(SearchInput.wildcardGroups, SearchInput.wildcardGroupCount);
 }
 
-void Field::CandidateChainCells(size_t index, CellList& out) const {
-    const SearchChain& chain = SearchInput.chains[index];
-    const uint64_t* parts = SearchInput.chainParts.data() + chain.first;
-    // Sized once and written in place: the candidates are copied out at every search.
-    out.resize(chain.size);
+namespace {
+
+// The cells of the boards in turn, each board's in row order, written over the list's old cells:
+// the list is only lengthened or shortened by the difference.
+void WriteCells(const uint64_t* boards, int count, CellList& out) {
+    int size = 0;
+    for (int board = 0; board < count; ++board) size += CountCells(boards[board]);
+    out.resize(static_cast<size_t>(size));
     CellPos* cell = out.data();
-    for (int part = 0; part < chain.parts; ++part) {
-        for (uint64_t rest = parts[part]; rest; rest &= rest - 1) {
+    for (int board = 0; board < count; ++board) {
+        for (uint64_t rest = boards[board]; rest; rest &= rest - 1) {
             int at = __builtin_ctzll(rest);
             *cell++ = CellPos(at / 8, at % 8);
         }
     }
+}
+
+}  // namespace
+
+int Field::CandidateChainSize(size_t index) const {
+    size_t joined = SearchInput.chains.size();
+    if (index < joined) return SearchInput.chains[index].size;
+    return SearchInput.groupSizes[index - joined];
+}
+
+void Field::CountCandidateChainLengths(int lengths[9]) const {
+    for (int n = 0; n < 9; ++n) lengths[n] = SearchInput.chainLengths[n];
+}
+
+void Field::CandidateChainCells(size_t index, CellList& out) const {
+    size_t joined = SearchInput.chains.size();
+    if (index >= joined) {
+        WriteCells(&SearchInput.groups[index - joined], 1, out);
+        return;
+    }
+    const SearchChain& chain = SearchInput.chains[index];
+    WriteCells(SearchInput.chainParts.data() + chain.first, chain.parts, out);
 }
 
 std::vector<CellList> Field::CandidateChains() const {
@@ -287,10 +312,12 @@ void Field::FindGroups() {
             member = grown;
         }
         rest &= ~member;
-        if (kinds[k] == ChipKind::Wildcard)
+        if (kinds[k] == ChipKind::Wildcard) {
             SearchInput.wildcardGroups[wildcardGroups++] = member;
-        else
+        } else {
+            SearchInput.groupSizes[groups] = static_cast<uint8_t>(CountCells(member));
             SearchInput.groups[groups++] = member;
+        }
     }
     SearchInput.groupCount = groups;
     SearchInput.wildcardGroupCount = wildcardGroups;
@@ -362,10 +389,10 @@ void Field::FindCandidateChains() {
                  NextCombination(combination, pick, count));
         CombinationSteps += steps;
     }
-    for (int g = 0; g < SearchInput.groupCount; ++g) {
-        begin();
-        add(groups[g]);
-    }
+    int* lengths = SearchInput.chainLengths;
+    for (int n = 0; n < 9; ++n) lengths[n] = 0;
+    for (const SearchChain& chain : chains) ++lengths[std::min<int>(chain.size, 8)];
+    for (int g = 0; g < SearchInput.groupCount; ++g) ++lengths[std::min<int>(SearchInput.groupSizes[g], 8)];
     SearchInput.chainsKnown = true;
     SearchInput.chainsFrom = SearchInput.regions;
     SearchInput.combinationSteps = CombinationSteps;
@@ -374,8 +401,7 @@ void Field::FindCandidateChains() {
 // The candidates keep their memory as the lists do; the sort only swaps them around.
 void Field::KeepLongChains() {
     size_t count = 0;
-    for (size_t index = 0; index < SearchInput.chains.size(); ++index) {
-        if (SearchInput.chains[index].size < 3) continue;
+    auto next = [&]() -> ChainCandidate& {
         if (count == Candidates.size()) {
             if (SpareCandidates.empty()) {
                 Candidates.emplace_back();
@@ -386,9 +412,14 @@ void Field::KeepLongChains() {
             }
         }
         ChainCandidate& candidate = Candidates[count++];
-        CandidateChainCells(index, candidate.cells);
         candidate.value = 0;
-    }
+        return candidate;
+    };
+    for (const SearchChain& chain : SearchInput.chains)
+        if (chain.size >= 3)
+            WriteCells(SearchInput.chainParts.data() + chain.first, chain.parts, next().cells);
+    for (int g = 0; g < SearchInput.groupCount; ++g)
+        if (SearchInput.groupSizes[g] >= 3) WriteCells(&SearchInput.groups[g], 1, next().cells);
     while (Candidates.size() > count) {
         Candidates.back().cells.clear();
         SpareCandidates.push_back(std::move(Candidates.back()));
