@@ -218,7 +218,13 @@ public:
     bool IsInWildcardGroup(const CellPos& pos) const;
     void FindCandidateChains();
     void KeepLongChains();
+    // Every candidate's value; true when none changed.
+    bool ValueCandidates();
     void EvaluateChains();
+    // The whole search: regions, chains, candidates and their values, in order.
+    void SearchMoves();
+    // A check of the candidates' lists, cells and values as the search left them.
+    uint64_t CandidatesCheck() const;
     void PickHint();
     bool IsHintCell(const CellPos& pos) const;
     bool CheckNoMoves(bool enter);
@@ -324,6 +330,10 @@ public:
         uint8_t groupSizes[64] = {};
         uint64_t wildcardGroups[64] = {};
         int chainLengths[9] = {};
+        // The chains the candidates were made from, and their check then.
+        bool candidatesKnown = false;
+        uint32_t candidatesFrom = 0;
+        uint64_t candidatesCheck = 0;
         std::vector<SearchChain> chains;
         std::vector<uint64_t> chainParts;
     } SearchInput;

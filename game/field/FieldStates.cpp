@@ -258,10 +258,7 @@ void Field::UpdateIdleHint(float dt) {
 
 void Field::UpdateMoves() {
     if (!MovesDirty || State != FieldState::Play || PointerDown || IdleTime >= 2500.0f) return;
-    FindGroups();
-    FindCandidateChains();
-    KeepLongChains();
-    EvaluateChains();
+    SearchMoves();
     MovesDirty = false;
     if (Candidates.empty() && IsRefilling())
         EnterState(FieldState::NoMoves, StateDuration(FieldState::NoMoves));

@@ -172,10 +172,7 @@ bool ChainValueGreater(const ChainCandidate& a, const ChainCandidate& b) {
 }
 
 void Field::RecomputeMoves() {
-    FindGroups();
-    FindCandidateChains();
-    KeepLongChains();
-    EvaluateChains();
+    SearchMoves();
     MovesDirty = false;
 }
 
@@ -464,12 +461,13 @@ void StableSortByValue(std::vector<ChainCandidate>& items, std::vector<ChainCand
 
 // The worth of drawing a chain: its length bonus over the plain tile score, and in tile-layer
 // levels every layered cell it clears.
-void Field::EvaluateChains() {
+bool Field::ValueCandidates() {
     int perTile = Gameplay.ScorePerTile.ValueOr(519);
     bool layers = LevelInstance.Mode == LevelMode::TileLayers;
     // The score of a length, worked out once per search (a chain never holds more than 64 cells).
     long long lengthScores[65];
     bool scored[65] = {};
+    bool same = true;
     for (ChainCandidate& candidate : Candidates) {
         int length = static_cast<int>(candidate.cells.size());
         int layered = 0;
@@ -488,11 +486,49 @@ void Field::EvaluateChains() {
             value = ChainScore(length, length);
         }
         value -= static_cast<long long>(length) * perTile;
-        candidate.value = ClampedScoreSum(layered, value);
+        int worth = ClampedScoreSum(layered, value);
+        same &= candidate.value == worth;
+        candidate.value = worth;
     }
+    return same;
+}
+
+void Field::EvaluateChains() {
+    ValueCandidates();
     // Valuing marks each candidate for preview and clears the selection after it.
     if (!Candidates.empty()) ClearSelection();
     StableSortByValue(Candidates, SortScratch);
+}
+
+uint64_t Field::CandidatesCheck() const {
+    uint64_t check = reinterpret_cast<uintptr_t>(Candidates.data()) ^ (Candidates.size() << 48);
+    for (const ChainCandidate& candidate : Candidates) {
+        check = check * UINT64_C(0x100000001b3) ^ static_cast<uint32_t>(candidate.value);
+        check = check * UINT64_C(0x100000001b3) ^ reinterpret_cast<uintptr_t>(candidate.cells.data());
+        for (const CellPos& pos : candidate.cells)
+            check = check * UINT64_C(0x100000001b3) ^ static_cast<uint64_t>(pos.row * 8 + pos.col);
+        check = check * UINT64_C(0x100000001b3) ^ candidate.cells.size();
+    }
+    return check;
+}
+
+// When the chains are those the candidates were made from, and the candidates are as that search
+// left them, the candidates made again would be the same lists in the same order: only their
+// values are worked out again, and when one changed (a tile layer broke) they are made anew.
+void Field::SearchMoves() {
+    FindGroups();
+    FindCandidateChains();
+    bool kept = SearchInput.candidatesKnown && SearchInput.candidatesFrom == SearchInput.chainsFrom &&
+                SearchInput.candidatesCheck == CandidatesCheck();
+    if (kept && ValueCandidates()) {
+        if (!Candidates.empty()) ClearSelection();
+        return;
+    }
+    KeepLongChains();
+    EvaluateChains();
+    SearchInput.candidatesKnown = true;
+    SearchInput.candidatesFrom = SearchInput.chainsFrom;
+    SearchInput.candidatesCheck = CandidatesCheck();
 }
 
 void Field::PickHint() {
