@@ -114,6 +114,11 @@ public:
     // The cells whose mark is among marks (MarkBit of each), bit row * 8 + col: one pass without
     // branches, for the scans that then visit only those cells.
     uint64_t CellsMarked(unsigned marks) const;
+    // While the marks stand still (the steps of a chain's resolution after its bonuses went off),
+    // the removing and chain boards are read once and CellsMarked answers from them; nothing may
+    // mark or unmark a cell until they are released.
+    void HoldMarks();
+    void ReleaseMarks();
     // The cells of that kind, bit row * 8 + col.
     uint64_t CellsOfKind(int kind) const;
     void CollectMarkedCells(bool chainOnly, bool previewOnly, CellList& out) const;
@@ -380,6 +385,11 @@ public:
     std::vector<FieldQuad> SelectionMesh;
 
 private:
+    struct {
+        bool held = false;
+        uint64_t removing = 0;
+        uint64_t chain = 0;
+    } HeldMarks;
     void UpdateStateTimer(float dt);
     void UpdateCells(float dt);
     void UpdateMovingObstacles(float dt);
