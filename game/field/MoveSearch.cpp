@@ -56,15 +56,61 @@ __attribute__((target("avx2"))) bool ReadMovableKindsEightWide(const FieldCell* 
     return differ == 0;
 }
 
-bool HasEightWideGathers() {
+bool HasEightWideInts() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
 #endif
 
+// The cells of each colour (boards[0 .. MaxChipColours - 1]) from the kinds of the cells, and
+// the movable cells of any other kind (returned); NoCell is neither.
+uint64_t ColourBoardsOneByOne(const int* kinds, uint64_t* boards) {
+    for (int k = 0; k < MaxChipColours; ++k) boards[k] = 0;
+    uint64_t others = 0;
+    for (int at = 0; at < 64; ++at) {
+        int kind = kinds[at];
+        if (kind == ChipKind::NoCell) continue;
+        if (static_cast<unsigned>(kind) < static_cast<unsigned>(MaxChipColours))
+            boards[kind] |= UINT64_C(1) << at;
+        else
+            others |= UINT64_C(1) << at;
+    }
+    return others;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Eight kinds to a compare, each colour's board kept apart: no board waits on the one before.
+__attribute__((target("avx2"))) uint64_t ColourBoardsEightWide(const int* kinds, uint64_t* boards) {
+    uint64_t found[MaxChipColours] = {};
+    uint64_t listed = 0, holes = 0;
+    const __m256i noCell = _mm256_set1_epi32(ChipKind::NoCell);
+    for (int first = 0; first < 64; first += 8) {
+        __m256i kind = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kinds + first));
+        for (int k = 0; k < MaxChipColours; ++k) {
+            __m256i is = _mm256_cmpeq_epi32(kind, _mm256_set1_epi32(k));
+            uint64_t cells = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(is)));
+            found[k] |= cells << first;
+            listed |= cells << first;
+        }
+        __m256i hole = _mm256_cmpeq_epi32(kind, noCell);
+        holes |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hole))))
+                 << first;
+    }
+    for (int k = 0; k < MaxChipColours; ++k) boards[k] = found[k];
+    return ~(listed | holes);
+}
+#endif
+
+uint64_t ColourBoards(const int* kinds, uint64_t* boards) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasEightWideInts()) return ColourBoardsEightWide(kinds, boards);
+#endif
+    return ColourBoardsOneByOne(kinds, boards);
+}
+
 bool ReadMovableKinds(const FieldCell* cells, uint64_t obstacles, int* kinds) {
 #if defined(__GNUC__) && defined(__x86_64__)
-    if (HasEightWideGathers()) return ReadMovableKindsEightWide(cells, obstacles, kinds);
+    if (HasEightWideInts()) return ReadMovableKindsEightWide(cells, obstacles, kinds);
 #endif
     (void)obstacles;
     return ReadMovableKindsOneByOne(cells, kinds);
@@ -275,38 +321,39 @@ void Field::FindGroups() {
     constexpr int MaxKinds = MaxChipColours + 64;
     int kinds[MaxKinds];
     uint64_t kindCells[MaxKinds];
-    for (int k = 0; k < MaxChipColours; ++k) {
-        kinds[k] = k;
-        kindCells[k] = 0;
-    }
+    for (int k = 0; k < MaxChipColours; ++k) kinds[k] = k;
+    uint64_t others = ColourBoards(SearchInput.kinds, kindCells);
+    uint64_t movable = others;
+    for (int k = 0; k < MaxChipColours; ++k) movable |= kindCells[k];
     int kindCount = MaxChipColours;
-    uint64_t movable = 0;
-    int cellSlot[64];
-    for (int at = 0; at < 64; ++at) {
+    for (uint64_t rest = others; rest; rest &= rest - 1) {
+        int at = __builtin_ctzll(rest);
         int kind = SearchInput.kinds[at];
-        if (kind == ChipKind::NoCell) continue;
-        int k = kind;
-        if (static_cast<unsigned>(kind) >= static_cast<unsigned>(MaxChipColours)) {
-            k = MaxChipColours;
-            while (k < kindCount && kinds[k] != kind) ++k;
-            if (k == kindCount) {
-                kinds[kindCount] = kind;
-                kindCells[kindCount++] = 0;
-            }
+        int k = MaxChipColours;
+        while (k < kindCount && kinds[k] != kind) ++k;
+        if (k == kindCount) {
+            kinds[kindCount] = kind;
+            kindCells[kindCount++] = 0;
         }
-        cellSlot[at] = k;
         kindCells[k] |= UINT64_C(1) << at;
-        movable |= UINT64_C(1) << at;
     }
     int groups = 0, wildcardGroups = 0;
     for (uint64_t rest = movable; rest;) {
         uint64_t bit = rest & (~rest + 1);
-        int k = cellSlot[__builtin_ctzll(rest)];
-        uint64_t member = bit;
-        for (;;) {
-            uint64_t grown = DilateCells(member) & kindCells[k];
-            if (grown == member) break;
+        int k = SearchInput.kinds[__builtin_ctzll(rest)];
+        if (static_cast<unsigned>(k) >= static_cast<unsigned>(MaxChipColours)) {
+            int kind = k;
+            k = MaxChipColours;
+            while (kinds[k] != kind) ++k;
+        }
+        // Two steps before the first test: most regions lie within one step of their first cell,
+        // so the loop is seldom entered and its test seldom guessed wrong.
+        uint64_t same = kindCells[k];
+        uint64_t member = DilateCells(bit) & same;
+        uint64_t grown = DilateCells(member) & same;
+        while (grown != member) {
             member = grown;
+            grown = DilateCells(member) & same;
         }
         rest &= ~member;
         if (kinds[k] == ChipKind::Wildcard) {
