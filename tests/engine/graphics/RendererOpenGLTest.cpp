@@ -457,8 +457,9 @@ TEST_F(RendererOpenGLTest, HiddenLayersLeftOutChangeNoPixel) {
     for (const Case& c : cases) {
         std::vector<uint8_t> frames[2];
         size_t hiddenParts = 0;
-        for (int whole = 0; whole < 2; ++whole) {
-            ForceDrawHidden(whole == 1);
+        // Drawn whole first, then with the hidden parts left out.
+        for (int clipped = 0; clipped < 2; ++clipped) {
+            ForceDrawHidden(clipped == 0);
             BeginFrame();
             ChangeBlendMode(c.mode);
             std::vector<PixelRect> overHill(1), overBackdrop(2);
@@ -478,7 +479,7 @@ TEST_F(RendererOpenGLTest, HiddenLayersLeftOutChangeNoPixel) {
             SetTexture(&blockTexture);
             DrawRect(c.block, FullUv, WhiteColor, 2.0f);
             RestoreBlendMode();
-            renderer.ReadScreenPixels(0, 0, Side, Side, frames[whole]);
+            renderer.ReadScreenPixels(0, 0, Side, Side, frames[clipped]);
         }
         // The case leaves something out at all: both pictures hide pixels.
         EXPECT_EQ(hiddenParts, 2u) << c.what;
