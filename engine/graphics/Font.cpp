@@ -108,17 +108,32 @@ void Font::Parse(const std::string& text) {
         }
         start = end + 1;
     }
-    // One row more than the glyphs reach: filtering at a glyph's lower edge reads the row below.
-    for (size_t page = 0; page < pages_.size() && page < pageBottoms_.size(); ++page) {
-        Texture* texture = pages_[page];
-        if (!texture || pageBottoms_[page] <= 0.0f) continue;
-        int rows = static_cast<int>(std::ceil(pageBottoms_[page])) + 1;
-        if (rows <= texture->usedRows) continue;
-        bool cutShort = texture->rendererId != -1 && texture->textureHeight < texture->imageHeight;
-        texture->usedRows = rows;
-        // A page another font had uploaded shorter comes back whole enough at its next bind.
-        if (cutShort && ActiveRenderer) ActiveRenderer->DeleteTexture(texture);
+    // Most text is plain ASCII, whose glyphs a generator packs first, at the top of the page; the
+    // rows of the other glyphs are uploaded when one of them is first drawn.
+    std::vector<int> asciiRows(pages_.size(), 0);
+    for (const Glyph& glyph : glyphs_) {
+        if (glyph.id >= 0 && glyph.id < 0x80 && glyph.page >= 0 && size_t(glyph.page) < pages_.size())
+            asciiRows[size_t(glyph.page)] = std::max(asciiRows[size_t(glyph.page)], glyph.bottomRow);
     }
+    pageReach_.assign(pages_.size(), 0);
+    for (size_t page = 0; page < pages_.size() && page < pageBottoms_.size(); ++page) {
+        if (pageBottoms_[page] <= 0.0f) continue;
+        int whole = static_cast<int>(std::ceil(pageBottoms_[page]));
+        ReachDown(page, asciiRows[page] > 0 ? asciiRows[page] : whole);
+    }
+}
+
+void Font::ReachDown(size_t page, int rows) {
+    // One row more than the glyphs reach: filtering at a glyph's lower edge reads the row below.
+    ++rows;
+    pageReach_[page] = rows;
+    Texture* texture = pages_[page];
+    if (!texture || rows <= texture->usedRows) return;
+    bool cutShort = texture->rendererId != -1 && texture->textureHeight < texture->imageHeight &&
+                    texture->textureHeight < rows;
+    texture->usedRows = rows;
+    // A page uploaded shorter, for this font or another, comes back deep enough at its next bind.
+    if (cutShort && ActiveRenderer) ActiveRenderer->DeleteTexture(texture);
 }
 
 void Font::ParseInfo(const std::string& line) {
@@ -155,6 +170,7 @@ void Font::ParseChar(const std::string& line) {
     glyph.topV = TexCoord(y, scaleH_);
     glyph.rightU = TexCoord(x + glyph.width, scaleW_);
     glyph.bottomV = TexCoord(y + glyph.height, scaleH_);
+    glyph.bottomRow = static_cast<int>(std::ceil(y + glyph.height));
     if (glyph.page >= 0 && glyph.page < 4096) {
         if (pageBottoms_.size() <= static_cast<size_t>(glyph.page)) pageBottoms_.resize(glyph.page + 1, 0.0f);
         pageBottoms_[glyph.page] = std::max(pageBottoms_[glyph.page], y + glyph.height);
@@ -212,6 +228,9 @@ void Font::LayOutLine(const std::u16string& line, float scale, float x, float y)
         char16_t next = i + 1 < line.size() ? line[i + 1] : u' ';
         // A glyph on a page the file never declared has nothing to draw from.
         if (glyph->page >= 0 && static_cast<size_t>(glyph->page) < immediate_.size()) {
+            size_t page = static_cast<size_t>(glyph->page);
+            if (page < pageReach_.size() && pageReach_[page] > 0 && glyph->bottomRow >= pageReach_[page])
+                ReachDown(page, static_cast<int>(std::ceil(pageBottoms_[page])));
             FontQuad quad;
             quad.left = x + glyph->xoffset * scale;
             quad.top = y + glyph->yoffset * scale;

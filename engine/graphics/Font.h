@@ -22,6 +22,8 @@ struct Glyph {
     float topV = 0.0f;
     float rightU = 0.0f;
     float bottomV = 0.0f;
+    // The page rows the glyph's pixels reach down to.
+    int bottomRow = 0;
 };
 
 struct Kerning {
@@ -31,7 +33,8 @@ struct Kerning {
 };
 
 // A bitmap font read from a BMFont text file; its pages are textures of the texture manager,
-// loaded at their first draw and only as far down as the glyphs reach.
+// loaded at their first draw and only as far down as the glyphs reach: at first the glyphs of
+// plain ASCII text, the whole reach once a glyph below those is drawn.
 class Font {
 public:
     Font() = default;
@@ -73,10 +76,14 @@ private:
     void ParseKerning(const std::string& line);
     float Advance(const Glyph& glyph, char16_t next) const;
     void LayOutLine(const std::u16string& line, float scale, float x, float y);
+    // Asks for the page's top rows, uploading it again at its next bind when it holds fewer.
+    void ReachDown(size_t page, int rows);
 
     std::vector<Texture*> pages_;
     // Per page, the lowest pixel row any glyph of the page reaches.
     std::vector<float> pageBottoms_;
+    // Per page, the rows asked of it so far: glyphs above that draw without a new upload.
+    std::vector<int> pageReach_;
     std::vector<std::vector<FontQuad>> immediate_;
     std::vector<std::vector<FontQuad>> deferred_;
     std::vector<Glyph> glyphs_;

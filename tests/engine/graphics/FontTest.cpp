@@ -274,4 +274,54 @@ TEST_F(FontTest, APageLoadsAtItsFirstDrawAndOnlyAsFarDownAsItsGlyphsReach) {
     DestroyTextures();
 }
 
+TEST_F(FontTest, APageHoldsTheAsciiRowsUntilAGlyphBelowThemIsDrawn) {
+    TempDir dir;
+    dir.Write("data/testfont.png",
+              EncodePNG({64, 32, PNG_COLOR_TYPE_RGBA, 8, false, PatternRGBA(64, 32), {}, {}}));
+    dir.Write("save/.keep", "");
+    FileSystemInstance.Init(dir.File("data/"), dir.File("save/"));
+    PreloadImageNames();
+    renderer->npot = true;
+    Font accented;
+    // An e with an acute accent, packed below the ASCII glyphs down to row 26.
+    accented.Parse(std::string(kFontText) +
+                   "char id=233 x=30 y=16 width=8 height=10 xoffset=0 yoffset=0 xadvance=9 page=0\n");
+    Texture* page = accented.Pages()[0];
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->usedRows, 15);
+    accented.Draw(1.0f, u"ab", PointF(0, 0), false, false, false);
+    ASSERT_NE(page->rendererId, -1);
+    EXPECT_EQ(renderer->textures[page->rendererId].height, 15);
+    EXPECT_EQ(renderer->CountCalls("CreateTexture"), 1);
+
+    // The accented glyph brings the rest of the page, once; its texels land where they were.
+    accented.Draw(1.0f, u"b\u00e9", PointF(0, 0), false, false, false);
+    ASSERT_NE(page->rendererId, -1);
+    EXPECT_EQ(page->usedRows, 27);
+    EXPECT_EQ(renderer->textures[page->rendererId].height, 27);
+    EXPECT_EQ(renderer->CountCalls("CreateTexture"), 2);
+    const RendererCall* draw = renderer->LastCall("DrawTriangles");
+    ASSERT_NE(draw, nullptr);
+    float bottom = 0.0f;
+    for (const Vertex& v : draw->vertices) bottom = std::max(bottom, v.v);
+    EXPECT_FLOAT_EQ(bottom * 27.0f, 26.0f);
+    accented.Draw(1.0f, u"a\u00e9b", PointF(0, 0), false, false, false);
+    EXPECT_EQ(renderer->CountCalls("CreateTexture"), 2);
+    DestroyTextures();
+}
+
+// A font without ASCII glyphs asks for its whole reach at once.
+TEST_F(FontTest, APageWithoutAsciiGlyphsIsAskedForWhole) {
+    Texture* texture = GetOrCreateTexture("testfont.png");
+    Font other;
+    other.Parse(
+        "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\n"
+        "page id=0 file=\"testfont.png\"\n"
+        "char id=1072 x=0 y=0 width=9 height=12 xoffset=0 yoffset=0 xadvance=10 page=0\n"
+        "char id=1073 x=10 y=8 width=8 height=14 xoffset=0 yoffset=0 xadvance=9 page=0\n");
+    ASSERT_EQ(other.Pages()[0], texture);
+    EXPECT_EQ(texture->usedRows, 23);
+    DestroyTextures();
+}
+
 }  // namespace
