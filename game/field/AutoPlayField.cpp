@@ -74,7 +74,8 @@ void AutoPlayField::PlayMove() {
 
 void AutoPlayField::CountChainLengths() {
     int lengths[9] = {};
-    for (const CellList& chain : CandidateChains) lengths[std::min<size_t>(chain.size(), 8)]++;
+    for (size_t chain = 0; chain < CandidateChainCount(); ++chain)
+        lengths[std::min(CandidateChainSize(chain), 8)]++;
     int longest = 0;
     for (int n = 8; n >= 3 && longest == 0; --n)
         if (lengths[n] > 0) longest = n;

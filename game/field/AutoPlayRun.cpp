@@ -67,12 +67,19 @@ AutoPlayField* StartAutoPlayLevel(const AutoPlaySetup& setup) {
     return field;
 }
 
-void StepAutoPlayFrame(float dtMs) {
-    Field* field = CurrentField;
-    if (!field) return;
-    AdvanceLevelTime(*field, dtMs);
-    field->Update(dtMs);
+namespace {
+
+// seconds: dtMs / 1000, which a run of frames divides once.
+void StepFrame(Field& field, float dtMs, float seconds) {
+    if (!LevelClockStopped(field)) LevelInstance.TimeUsed += seconds;
+    field.Update(dtMs);
     UpdateBonusFlights(dtMs);
+}
+
+}  // namespace
+
+void StepAutoPlayFrame(float dtMs) {
+    if (Field* field = CurrentField) StepFrame(*field, dtMs, dtMs / 1000.0f);
 }
 
 bool IsAutoPlayDone() {
@@ -82,8 +89,9 @@ bool IsAutoPlayDone() {
 
 double PlayAutoPlayFrames(float dtMs, double maxMs) {
     double played = 0.0;
+    float seconds = dtMs / 1000.0f;
     while (!IsAutoPlayDone() && played < maxMs) {
-        StepAutoPlayFrame(dtMs);
+        StepFrame(*CurrentField, dtMs, seconds);
         played += dtMs;
     }
     return played;

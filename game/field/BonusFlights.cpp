@@ -40,21 +40,8 @@ void Land(const BonusFlight& flight) {
     GetFieldHooks().PlaySoundCueNumber(CueBonusField);
 }
 
-}  // namespace
-
-void SpawnLightningBonusFX(Field& field, const CellPos& cell, int type, const PointF& start) {
-    Launch(field, cell, type, start, 550.0f, 0.0f);
-}
-
-void SpawnFireBonusFX(Field& field, float durationMs, const CellPos& cell, int type, float delayMs) {
-    Launch(field, cell, type, PointF(), durationMs, delayMs);
-}
-
-void SpawnWildcardBonusFX(Field& field, float durationMs, float delayMs, const CellPos& cell) {
-    Launch(field, cell, BonusType::MakeWildcard, PointF(), durationMs, delayMs);
-}
-
-void UpdateBonusFlights(float dtMs) {
+// Apart from the entry below, which most frames (nothing in the air) leave at once.
+__attribute__((noinline)) void StepFlights(float dtMs) {
     // Landed flights may start new ones (through the field); those wait for the next frame.
     size_t count = Active.size();
     for (size_t i = count; i-- > 0;) {
@@ -72,6 +59,24 @@ void UpdateBonusFlights(float dtMs) {
         Active.push_back(Delayed[i]);
         Delayed.erase(Delayed.begin() + static_cast<long>(i));
     }
+}
+
+}  // namespace
+
+void SpawnLightningBonusFX(Field& field, const CellPos& cell, int type, const PointF& start) {
+    Launch(field, cell, type, start, 550.0f, 0.0f);
+}
+
+void SpawnFireBonusFX(Field& field, float durationMs, const CellPos& cell, int type, float delayMs) {
+    Launch(field, cell, type, PointF(), durationMs, delayMs);
+}
+
+void SpawnWildcardBonusFX(Field& field, float durationMs, float delayMs, const CellPos& cell) {
+    Launch(field, cell, BonusType::MakeWildcard, PointF(), durationMs, delayMs);
+}
+
+void UpdateBonusFlights(float dtMs) {
+    if (!Active.empty() || !Delayed.empty()) StepFlights(dtMs);
 }
 
 bool IsBonusFXFlying() {

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "game/field/BonusFlights.h"
 
 Field* CurrentField = nullptr;
@@ -51,32 +55,81 @@ void Field::Clear() {
 }
 
 int Field::CountMarked(bool inChainOnly) const {
-    // What each mark adds: InChain and Detonated always, HitByBonus unless chain only.
-    static_assert(CellMark::None == 0 && CellMark::InChain == 1 && CellMark::HitByBonus == 2 &&
-                      CellMark::Preview == 3 && CellMark::Detonated == 4,
-                  "the tables follow the marks");
-    const int chainOnly[5] = {0, 1, 0, 0, 1};
-    const int removing[5] = {0, 1, 1, 0, 1};
-    const int* adds = inChainOnly ? chainOnly : removing;
-    int count = 0;
-    for (const auto& row : Cells) {
-        for (const FieldCell& cell : row) {
-            unsigned mark = static_cast<unsigned>(cell.Mark);
-            count += mark < 5 ? adds[mark] : 0;
-        }
-    }
-    return count;
+    // InChain and Detonated always, HitByBonus unless chain only.
+    return CountCells(CellsMarked(inChainOnly ? ChainMarks : RemovingMarks));
 }
 
-uint64_t Field::CellsMarked(unsigned marks) const {
+namespace {
+
+uint64_t CellsMarkedOneByOne(const FieldCell* cells, unsigned marks) {
     uint64_t found = 0;
-    const FieldCell* cells = &Cells[0][0];
     for (int at = 0; at < 64; ++at) {
         unsigned mark = static_cast<unsigned>(cells[at].Mark);
         uint64_t in = mark < 32 ? (marks >> mark) & 1u : 0u;
         found |= in << at;
     }
     return found;
+}
+
+uint64_t CellsOfKindOneByOne(const FieldCell* cells, int kind) {
+    uint64_t found = 0;
+    for (int at = 0; at < 64; ++at) found |= static_cast<uint64_t>(cells[at].Kind == kind) << at;
+    return found;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Eight marks to a gather, one shift each: a shift by 32 or more (a mark outside 0..31, negatives
+// too) gives 0, as the test of the loop above does.
+__attribute__((target("avx2"))) uint64_t CellsMarkedEightWide(const FieldCell* cells, unsigned marks) {
+    constexpr int Stride = static_cast<int>(sizeof(FieldCell));
+    const __m256i offsets =
+        _mm256_setr_epi32(0, Stride, 2 * Stride, 3 * Stride, 4 * Stride, 5 * Stride, 6 * Stride, 7 * Stride);
+    const __m256i wanted = _mm256_set1_epi32(static_cast<int>(marks));
+    uint64_t found = 0;
+    for (int first = 0; first < 64; first += 8) {
+        __m256i mark = _mm256_i32gather_epi32(&cells[first].Mark, offsets, 1);
+        __m256i in = _mm256_slli_epi32(_mm256_srlv_epi32(wanted, mark), 31);
+        found |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(in))))
+                 << first;
+    }
+    return found;
+}
+
+__attribute__((target("avx2"))) uint64_t CellsOfKindEightWide(const FieldCell* cells, int kind) {
+    constexpr int Stride = static_cast<int>(sizeof(FieldCell));
+    const __m256i offsets =
+        _mm256_setr_epi32(0, Stride, 2 * Stride, 3 * Stride, 4 * Stride, 5 * Stride, 6 * Stride, 7 * Stride);
+    const __m256i wanted = _mm256_set1_epi32(kind);
+    uint64_t found = 0;
+    for (int first = 0; first < 64; first += 8) {
+        __m256i kinds = _mm256_i32gather_epi32(&cells[first].Kind, offsets, 1);
+        __m256i same = _mm256_cmpeq_epi32(kinds, wanted);
+        found |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))))
+                 << first;
+    }
+    return found;
+}
+
+bool HasEightWideGathers() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+}  // namespace
+
+uint64_t Field::CellsMarked(unsigned marks) const {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasEightWideGathers()) return CellsMarkedEightWide(&Cells[0][0], marks);
+#endif
+    return CellsMarkedOneByOne(&Cells[0][0], marks);
+}
+
+uint64_t Field::CellsOfKind(int kind) const {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasEightWideGathers()) return CellsOfKindEightWide(&Cells[0][0], kind);
+#endif
+    return CellsOfKindOneByOne(&Cells[0][0], kind);
 }
 
 void Field::CollectMarkedCells(bool chainOnly, bool previewOnly, CellList& out) const {

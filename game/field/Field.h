@@ -114,6 +114,8 @@ public:
     // The cells whose mark is among marks (MarkBit of each), bit row * 8 + col: one pass without
     // branches, for the scans that then visit only those cells.
     uint64_t CellsMarked(unsigned marks) const;
+    // The cells of that kind, bit row * 8 + col.
+    uint64_t CellsOfKind(int kind) const;
     void CollectMarkedCells(bool chainOnly, bool previewOnly, CellList& out) const;
     int CountPlayableCells() const;
     void CountCellsByLayers(int out[4]) const;
@@ -188,15 +190,25 @@ public:
     void ApplyGravity(bool refill);
     void CollapseColumns(bool refill);
     void CollapseRows(bool refill);
-    // run: the cells of one run, from the end the chips fall towards (at most 8).
-    void CollapseRun(const CellPos* run, int count, bool refill);
+    // The cells whose chips leave them: removed or empty (bit row * 8 + col).
+    uint64_t CellsToCollapse() const;
+    // run: the cells of one run, from the end the chips fall towards (at most 8); gone: the
+    // CellsToCollapse of the field before its first run collapsed.
+    void CollapseRun(const CellPos* run, int count, bool refill, uint64_t gone);
 
     // Move search, hints and shuffle
     void RecomputeMoves();
     void FindGroups();
-    // The emptied list at index (taken from spare past the end), and the lists past count put back.
-    static CellList& ListAt(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t index);
-    static void KeepLists(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t count);
+    // What the last search found, as cell lists: each region's cells in row order, the regions in
+    // the row order of their first cell; a chain lists its wildcards, then the regions it joins, and
+    // the plain regions follow the wildcard chains. Made when asked (tests and tools): the search
+    // itself keeps them as bit boards.
+    std::vector<CellList> Groups() const;
+    std::vector<CellList> WildcardGroups() const;
+    std::vector<CellList> CandidateChains() const;
+    size_t CandidateChainCount() const { return SearchInput.chains.size(); }
+    int CandidateChainSize(size_t index) const { return SearchInput.chains[index].size; }
+    void CandidateChainCells(size_t index, CellList& out) const;
     void FloodFill(CellList& stack, CellList& group, bool sameKind);
     bool IsInGroup(const CellPos& pos) const;
     bool IsInWildcardGroup(const CellPos& pos) const;
@@ -284,18 +296,16 @@ public:
     int HintIndex = -1;
     bool MovesDirty = false;
     int HintPoolPercent = 24;
-    std::vector<CellList> Groups;
-    std::vector<CellList> WildcardGroups;
-    std::vector<CellList> CandidateChains;
-    // Lists of the move search not in use now, kept with their memory for the next search.
-    struct {
-        std::vector<CellList> groups;
-        std::vector<CellList> wildcardGroups;
-        std::vector<CellList> chains;
-    } SpareLists;
-    // What the regions and chains now in Groups, WildcardGroups and CandidateChains were found
-    // from: the kind of every movable cell (NoCell for the others), and which regions the chains
-    // were built from. The lists are the search's output: nothing else writes them.
+    // A chain of the search: its parts (bit boards, bit row * 8 + col) from
+    // SearchInput.chainParts[first], the wildcards first, and its number of cells.
+    struct SearchChain {
+        uint32_t first = 0;
+        uint8_t parts = 0;
+        uint8_t size = 0;
+    };
+    // What the search found (the regions and the chains, as bit boards) and what from: the kind of
+    // every movable cell (NoCell for the others), and which regions the chains were built from.
+    // Only the search writes them; the chain lists keep their memory from one search to the next.
     struct {
         bool known = false;
         int kinds[64] = {};
@@ -303,15 +313,15 @@ public:
         bool chainsKnown = false;
         uint32_t chainsFrom = 0;
         size_t combinationSteps = 0;
+        int groupCount = 0;
+        int wildcardGroupCount = 0;
+        uint64_t groups[64] = {};
+        uint64_t wildcardGroups[64] = {};
+        std::vector<SearchChain> chains;
+        std::vector<uint64_t> chainParts;
     } SearchInput;
     std::vector<ChainCandidate> SpareCandidates;
     std::vector<ChainCandidate> SortScratch;
-    struct {
-        std::vector<const CellList*> touching;
-        std::vector<const CellList*> chosen;
-        std::vector<int> combination;
-        CellList candidate;
-    } SearchScratch;
     CellList NeighbourScratch;
     // The area of the bonus being applied, kept with its memory.
     CellList BonusArea;
@@ -377,6 +387,25 @@ private:
 
 bool LineFXLess(const LineFX& a, const LineFX& b);
 bool LineFXSame(const LineFX& a, const LineFX& b);
+// The cells of a bit board (bit row * 8 + col) and their eight neighbours.
+inline uint64_t DilateCells(uint64_t cells) {
+    constexpr uint64_t NotFirstColumn = ~UINT64_C(0x0101010101010101);
+    constexpr uint64_t NotLastColumn = ~UINT64_C(0x8080808080808080);
+    uint64_t rows = cells | (cells << 8) | (cells >> 8);
+    return rows | ((rows << 1) & NotFirstColumn) | ((rows >> 1) & NotLastColumn);
+}
+// The number of cells on a bit board. Without the processor's own count (not asked of the
+// compiler), the library's count is a call; this is a few adds and a multiply.
+inline int CountCells(uint64_t cells) {
+#if defined(__POPCNT__)
+    return __builtin_popcountll(cells);
+#else
+    cells -= (cells >> 1) & UINT64_C(0x5555555555555555);
+    cells = (cells & UINT64_C(0x3333333333333333)) + ((cells >> 2) & UINT64_C(0x3333333333333333));
+    cells = (cells + (cells >> 4)) & UINT64_C(0x0f0f0f0f0f0f0f0f);
+    return static_cast<int>((cells * UINT64_C(0x0101010101010101)) >> 56);
+#endif
+}
 bool GroupsTouch(const CellList& a, const CellList& b);
 bool GroupsTouchDiagonally(const CellList& a, const CellList& b);
 std::vector<std::vector<int>> Combinations(int n, int k);

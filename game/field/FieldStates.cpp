@@ -131,7 +131,7 @@ bool HasEightWideAdds() {
 
 }  // namespace
 
-void Field::CatchUpCellClocks() {
+__attribute__((noinline)) void Field::CatchUpCellClocks() {
     if (ClockStepCount == 0) return;
 #if defined(__GNUC__) && defined(__x86_64__)
     if (HasEightWideAdds()) {
@@ -146,7 +146,7 @@ void Field::CatchUpCellClocks() {
 
 // The steps belong to the still obstacles found last time; those still there (the same obstacle,
 // not a later one in its cell) take them before the cells are found again.
-void Field::FindObstacleCells() {
+__attribute__((noinline)) void Field::FindObstacleCells() {
     CatchUpObstacleClocks();
     ObstacleCells = 0;
     DynamicObstacleCells = 0;
@@ -164,7 +164,7 @@ void Field::FindObstacleCells() {
     ObstacleCellsKnown = true;
 }
 
-void Field::CatchUpObstacleClocks() {
+__attribute__((noinline)) void Field::CatchUpObstacleClocks() {
     if (ObstacleStepCount == 0) return;
     FieldCell* cells = &Cells[0][0];
     for (uint64_t rest = ObstacleCells & ~DynamicObstacleCells; rest; rest &= rest - 1) {
@@ -178,11 +178,12 @@ void Field::CatchUpObstacleClocks() {
     ObstacleStepCount = 0;
 }
 
-// Every cell's clock runs, and every obstacle's. Obstacles that never move only run their clock,
-// and nothing else in the frame touches them: they take the step later, as the cells do. The
-// moving ones run in row order; one that moves into a later cell during its own update is not
-// updated there again, nor is the obstacle it may leave behind (which is not among the still
-// obstacles the step belongs to).
+// Every cell's clock runs, and every obstacle's. The frame's own work is a few stores: what runs
+// seldom (catching up, finding the obstacles again, the moving ones) is kept out of line. Obstacles that
+// never move only run their clock, and nothing else in the frame touches them: they take the step later, as
+// the cells do. The moving ones run in row order; one that moves into a later cell during its own update is
+// not updated there again, nor is the obstacle it may leave behind (which is not among the still obstacles
+// the step belongs to).
 void Field::UpdateCells(float dt) {
     if (ClockStepCount == static_cast<int>(std::size(ClockSteps))) CatchUpCellClocks();
     ClockSteps[ClockStepCount++] = dt;
@@ -195,7 +196,7 @@ void Field::UpdateCells(float dt) {
     if (DynamicObstacleCells) UpdateMovingObstacles(dt);
 }
 
-void Field::UpdateMovingObstacles(float dt) {
+__attribute__((noinline)) void Field::UpdateMovingObstacles(float dt) {
     FieldCell* cells = &Cells[0][0];
     uint64_t moving = DynamicObstacleCells;
     const ::Obstacle* atStart[64];

@@ -54,37 +54,44 @@ void Field::ApplyGravity(bool refill) {
         CollapseRows(refill);
 }
 
+// The cells that leave their place: a line without one of them has nothing to collapse.
+uint64_t Field::CellsToCollapse() const {
+    return CellsMarked(RemovingMarks) | CellsOfKind(ChipKind::Empty);
+}
+
 void Field::CollapseColumns(bool refill) {
     bool down = Gravity == GravityDirection::Down;
+    uint64_t gone = CellsToCollapse();
     for (int col = 0; col < 8; ++col) {
+        if (!(gone & (UINT64_C(0x0101010101010101) << col))) continue;
         CollapseLine(
             Cells, [&](int step) { return CellPos(down ? 7 - step : step, col); },
-            [&](const CellPos* run, int count) { CollapseRun(run, count, refill); });
+            [&](const CellPos* run, int count) { CollapseRun(run, count, refill, gone); });
     }
 }
 
 void Field::CollapseRows(bool refill) {
     bool right = Gravity == GravityDirection::Right;
+    uint64_t gone = CellsToCollapse();
     for (int row = 0; row < 8; ++row) {
+        if (!(gone & (UINT64_C(0xff) << (row * 8)))) continue;
         CollapseLine(
             Cells, [&](int step) { return CellPos(row, right ? 7 - step : step); },
-            [&](const CellPos* run, int count) { CollapseRun(run, count, refill); });
+            [&](const CellPos* run, int count) { CollapseRun(run, count, refill, gone); });
     }
 }
 
 // Marks, tile layers, obstacles and clocks stay with their cells; only chips and bonuses move.
-void Field::CollapseRun(const CellPos* run, int count, bool refill) {
+// gone: CellsToCollapse before the first run collapsed (a run writes only its own cells).
+void Field::CollapseRun(const CellPos* run, int count, bool refill, uint64_t gone) {
     if (count <= 0) return;
     bool refills = refill && !HoldsLock(Cells[run[count - 1].row][run[count - 1].col]);
     CellPos survivors[8];
     int kept = 0;
     // Without a branch per cell: the survivor is written in any case and kept only when it stays.
     for (int i = 0; i < count; ++i) {
-        const FieldCell& cell = Cells[run[i].row][run[i].col];
-        unsigned mark = static_cast<unsigned>(cell.Mark);
-        bool removed = (mark < 32) & ((RemovingMarks >> (mark & 31)) & 1u);
         survivors[kept] = run[i];
-        kept += !removed & (cell.Kind != ChipKind::Empty);
+        kept += static_cast<int>(~gone >> (run[i].row * 8 + run[i].col) & 1u);
     }
     if (kept == count) return;
     for (int i = 0; i < kept; ++i) {

@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "engine/core/Random.h"
 #include "game/field/Field.h"
 #include "game/field/GameplayParams.h"
@@ -11,6 +15,59 @@ namespace {
 
 bool IsMovable(const FieldCell& cell) {
     return cell.IsChip() && !cell.Obstacle;
+}
+
+// The kind of every movable cell, NoCell for the others, written over the last ones: true when
+// none changed.
+bool ReadMovableKindsOneByOne(const FieldCell* cells, int* kinds) {
+    bool same = true;
+    for (int at = 0; at < 64; ++at) {
+        int kind = IsMovable(cells[at]) ? cells[at].Kind : static_cast<int>(ChipKind::NoCell);
+        same &= kinds[at] == kind;
+        kinds[at] = kind;
+    }
+    return same;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Eight cells to a gather; obstacles: the field's bit board of the cells holding one.
+__attribute__((target("avx2"))) bool ReadMovableKindsEightWide(const FieldCell* cells, uint64_t obstacles,
+                                                               int* kinds) {
+    constexpr int Stride = static_cast<int>(sizeof(FieldCell));
+    const __m256i offsets =
+        _mm256_setr_epi32(0, Stride, 2 * Stride, 3 * Stride, 4 * Stride, 5 * Stride, 6 * Stride, 7 * Stride);
+    const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i noCell = _mm256_set1_epi32(ChipKind::NoCell);
+    const __m256i empty = _mm256_set1_epi32(ChipKind::Empty);
+    int differ = 0;
+    for (int first = 0; first < 64; first += 8) {
+        __m256i kind = _mm256_i32gather_epi32(&cells[first].Kind, offsets, 1);
+        __m256i held =
+            _mm256_and_si256(_mm256_set1_epi32(static_cast<int>((obstacles >> first) & 0xff)), laneBits);
+        __m256i still = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi32(kind, empty), _mm256_cmpeq_epi32(kind, noCell)),
+            _mm256_cmpgt_epi32(held, _mm256_setzero_si256()));
+        kind = _mm256_blendv_epi8(kind, noCell, still);
+        __m256i* at = reinterpret_cast<__m256i*>(kinds + first);
+        __m256i last = _mm256_loadu_si256(at);
+        differ |= ~_mm256_movemask_epi8(_mm256_cmpeq_epi32(kind, last));
+        _mm256_storeu_si256(at, kind);
+    }
+    return differ == 0;
+}
+
+bool HasEightWideGathers() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+bool ReadMovableKinds(const FieldCell* cells, uint64_t obstacles, int* kinds) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasEightWideGathers()) return ReadMovableKindsEightWide(cells, obstacles, kinds);
+#endif
+    (void)obstacles;
+    return ReadMovableKindsOneByOne(cells, kinds);
 }
 
 bool Touch(const CellPos& a, const CellPos& b) {
@@ -34,14 +91,17 @@ uint64_t Binomial(int n, int k) {
 }
 
 // Steps a rising index list to the next k-subset of 0..n-1 in lexicographic order; false after the last.
-bool NextCombination(std::vector<int>& indices, int n) {
-    int k = static_cast<int>(indices.size());
+bool NextCombination(int* indices, int k, int n) {
     int i = k - 1;
     while (i >= 0 && indices[i] == n - k + i) --i;
     if (i < 0) return false;
     ++indices[i];
     for (int j = i + 1; j < k; ++j) indices[j] = indices[j - 1] + 1;
     return true;
+}
+
+bool NextCombination(std::vector<int>& indices, int n) {
+    return NextCombination(indices.data(), static_cast<int>(indices.size()), n);
 }
 
 // A cluster of wildcards among many small groups could ask for millions of combinations (and the
@@ -51,16 +111,26 @@ constexpr size_t MaxCombinationsPerWildcardGroup = 4096;
 // count alone does not bound the walk: a few dozen groups would walk millions at every recompute.
 constexpr size_t MaxCombinationStepsPerWildcardGroup = 16 * MaxCombinationsPerWildcardGroup;
 
-// The chosen groups, after the wildcards; dropped when more than one of them reaches the
-// wildcards only across a corner.
-bool AppendCandidate(const CellList& wildcards, const std::vector<const CellList*>& groups, CellList& out) {
-    int diagonal = 0;
-    out = wildcards;
-    for (const CellList* group : groups) {
-        if (GroupsTouchDiagonally(wildcards, *group) && ++diagonal > 1) return false;
-        out.insert(out.end(), group->begin(), group->end());
+constexpr uint64_t NotFirstColumn = ~UINT64_C(0x0101010101010101);
+constexpr uint64_t NotLastColumn = ~UINT64_C(0x8080808080808080);
+
+// The cells and their four neighbours along the rows and columns.
+uint64_t DilateAlongSides(uint64_t cells) {
+    return cells | (cells << 8) | (cells >> 8) | ((cells << 1) & NotFirstColumn) |
+           ((cells >> 1) & NotLastColumn);
+}
+
+void AppendCells(uint64_t cells, CellList& out) {
+    for (; cells; cells &= cells - 1) {
+        int at = __builtin_ctzll(cells);
+        out.emplace_back(at / 8, at % 8);
     }
-    return true;
+}
+
+std::vector<CellList> ListsOf(const uint64_t* boards, int count) {
+    std::vector<CellList> lists(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) AppendCells(boards[i], lists[static_cast<size_t>(i)]);
+    return lists;
 }
 
 }  // namespace
@@ -124,74 +194,62 @@ void Field::FloodFill(CellList& stack, CellList& group, bool sameKind) {
 }
 
 bool Field::IsInGroup(const CellPos& pos) const {
-    for (const CellList& group : Groups)
-        if (Contains(group, pos)) return true;
+    if (!pos.IsInside()) return false;
+    uint64_t bit = UINT64_C(1) << (pos.row * 8 + pos.col);
+    for (int i = 0; i < SearchInput.groupCount; ++i)
+        if (SearchInput.groups[i] & bit) return true;
     return false;
 }
 
 bool Field::IsInWildcardGroup(const CellPos& pos) const {
-    for (const CellList& group : WildcardGroups)
-        if (Contains(group, pos)) return true;
+    if (!pos.IsInside()) return false;
+    uint64_t bit = UINT64_C(1) << (pos.row * 8 + pos.col);
+    for (int i = 0; i < SearchInput.wildcardGroupCount; ++i)
+        if (SearchInput.wildcardGroups[i] & bit) return true;
     return false;
 }
 
-// The lists of the search keep their memory from one search to the next: the list at a place
-// already used is emptied and filled again in place, a new place takes a list from the spare pile
-// (or a new list with the room of a whole field), and the places left over go back to the pile.
-// Every list has room for the field's 64 cells, so once the piles have grown to what the field
-// needs, the search allocates nothing.
-CellList& Field::ListAt(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t index) {
-    if (index < lists.size()) {
-        lists[index].clear();
-        return lists[index];
-    }
-    if (spare.empty()) {
-        lists.emplace_back();
-        lists.back().reserve(64);
-    } else {
-        lists.push_back(std::move(spare.back()));
-        spare.pop_back();
-    }
-    return lists.back();
+std::vector<CellList> Field::Groups() const {
+    return ListsOf(SearchInput.groups, SearchInput.groupCount);
 }
 
-namespace {
-
-// A copy into a list that already has the room (every list of the search has room for the whole
-// field): most lists hold one or two cells, for which the library's copy costs more than the cells.
-void CopyCells(const CellList& from, CellList& to) {
-    to.clear();
-    for (const CellPos& pos : from) to.push_back(pos);
+std::vector<CellList> Field::WildcardGroups() const {
+    return ListsOf(SearchInput.wildcardGroups, SearchInput.wildcardGroupCount);
 }
 
-}  // namespace
-
-void Field::KeepLists(std::vector<CellList>& lists, std::vector<CellList>& spare, size_t count) {
-    while (lists.size() > count) {
-        lists.back().clear();
-        spare.push_back(std::move(lists.back()));
-        lists.pop_back();
+void Field::CandidateChainCells(size_t index, CellList& out) const {
+    const SearchChain& chain = SearchInput.chains[index];
+    const uint64_t* parts = SearchInput.chainParts.data() + chain.first;
+    // Sized once and written in place: the candidates are copied out at every search.
+    out.resize(chain.size);
+    CellPos* cell = out.data();
+    for (int part = 0; part < chain.parts; ++part) {
+        for (uint64_t rest = parts[part]; rest; rest &= rest - 1) {
+            int at = __builtin_ctzll(rest);
+            *cell++ = CellPos(at / 8, at % 8);
+        }
     }
 }
 
-namespace {
-
-constexpr uint64_t NotFirstColumn = ~UINT64_C(0x0101010101010101);
-constexpr uint64_t NotLastColumn = ~UINT64_C(0x8080808080808080);
-
-// The cells of an 8 x 8 board (bit row * 8 + col) and their eight neighbours.
-uint64_t Dilate(uint64_t cells) {
-    uint64_t rows = cells | (cells << 8) | (cells >> 8);
-    return rows | ((rows << 1) & NotFirstColumn) | ((rows >> 1) & NotLastColumn);
+std::vector<CellList> Field::CandidateChains() const {
+    std::vector<CellList> lists(CandidateChainCount());
+    for (size_t i = 0; i < lists.size(); ++i) CandidateChainCells(i, lists[i]);
+    return lists;
 }
-
-}  // namespace
 
 // Same-kind 8-connected regions of movable cells; wildcards group only with wildcards. Each
 // group lists its cells in row order, the groups come in the row order of their first cell.
 // The regions grow on a bit board: a few shifts per step instead of a list search per cell.
 void Field::FindGroups() {
-    // The colours have their own places; any other kind (wildcards) gets one after them.
+    // The regions depend on the movable cells' kinds alone: when none changed since the last
+    // search (a bonus landed, say), the regions found then still hold.
+    KnowObstacleCells();
+    bool same = ReadMovableKinds(&Cells[0][0], ObstacleCells, SearchInput.kinds);
+    if (same && SearchInput.known) return;
+    SearchInput.known = true;
+    ++SearchInput.regions;
+    // The colours have their own places; any other kind (wildcards) gets one after them, in the
+    // order the cells first show it.
     constexpr int MaxKinds = MaxChipColours + 64;
     int kinds[MaxKinds];
     uint64_t kindCells[MaxKinds];
@@ -201,17 +259,12 @@ void Field::FindGroups() {
     }
     int kindCount = MaxChipColours;
     uint64_t movable = 0;
-    const FieldCell* cells = &Cells[0][0];
-    // The regions depend on the movable cells' kinds alone: when none changed since the last
-    // search (a bonus landed, say), the regions found then still hold.
-    bool same = SearchInput.known;
+    int cellSlot[64];
     for (int at = 0; at < 64; ++at) {
-        int kind = IsMovable(cells[at]) ? cells[at].Kind : static_cast<int>(ChipKind::NoCell);
-        same &= SearchInput.kinds[at] == kind;
-        SearchInput.kinds[at] = kind;
+        int kind = SearchInput.kinds[at];
         if (kind == ChipKind::NoCell) continue;
         int k = kind;
-        if (!cells[at].IsColour()) {
+        if (static_cast<unsigned>(kind) >= static_cast<unsigned>(MaxChipColours)) {
             k = MaxChipColours;
             while (k < kindCount && kinds[k] != kind) ++k;
             if (k == kindCount) {
@@ -219,38 +272,28 @@ void Field::FindGroups() {
                 kindCells[kindCount++] = 0;
             }
         }
+        cellSlot[at] = k;
         kindCells[k] |= UINT64_C(1) << at;
         movable |= UINT64_C(1) << at;
     }
-    if (same) return;
-    SearchInput.known = true;
-    ++SearchInput.regions;
-    size_t groups = 0, wildcardGroups = 0;
+    int groups = 0, wildcardGroups = 0;
     for (uint64_t rest = movable; rest;) {
         uint64_t bit = rest & (~rest + 1);
-        const FieldCell& first = cells[__builtin_ctzll(rest)];
-        int k = first.Kind;
-        if (!first.IsColour()) {
-            k = MaxChipColours;
-            while (kinds[k] != first.Kind) ++k;
-        }
+        int k = cellSlot[__builtin_ctzll(rest)];
         uint64_t member = bit;
         for (;;) {
-            uint64_t grown = Dilate(member) & kindCells[k];
+            uint64_t grown = DilateCells(member) & kindCells[k];
             if (grown == member) break;
             member = grown;
         }
         rest &= ~member;
-        CellList& group = kinds[k] == ChipKind::Wildcard
-                              ? ListAt(WildcardGroups, SpareLists.wildcardGroups, wildcardGroups++)
-                              : ListAt(Groups, SpareLists.groups, groups++);
-        for (uint64_t cell = member; cell; cell &= cell - 1) {
-            int at = __builtin_ctzll(cell);
-            group.emplace_back(at / 8, at % 8);
-        }
+        if (kinds[k] == ChipKind::Wildcard)
+            SearchInput.wildcardGroups[wildcardGroups++] = member;
+        else
+            SearchInput.groups[groups++] = member;
     }
-    KeepLists(Groups, SpareLists.groups, groups);
-    KeepLists(WildcardGroups, SpareLists.wildcardGroups, wildcardGroups);
+    SearchInput.groupCount = groups;
+    SearchInput.wildcardGroupCount = wildcardGroups;
 }
 
 size_t CombinationSteps = 0;
@@ -261,46 +304,68 @@ void Field::FindCandidateChains() {
         CombinationSteps = SearchInput.combinationSteps;
         return;
     }
-    size_t chains = 0;
     CombinationSteps = 0;
-    // Kept between searches with their memory, like the lists.
-    std::vector<const CellList*>& touching = SearchScratch.touching;
-    std::vector<const CellList*>& chosen = SearchScratch.chosen;
-    std::vector<int>& combination = SearchScratch.combination;
-    CellList& candidate = SearchScratch.candidate;
-    for (const CellList& wildcards : WildcardGroups) {
-        touching.clear();
-        for (const CellList& group : Groups)
-            if (GroupsTouch(wildcards, group)) touching.push_back(&group);
-        if (touching.empty()) continue;
-        int pick = static_cast<int>(wildcards.size()) + 1;
-        if (static_cast<int>(touching.size()) <= pick) {
-            chosen.clear();
-            AppendCandidate(wildcards, chosen, candidate);
-            for (const CellList* group : touching)
-                candidate.insert(candidate.end(), group->begin(), group->end());
-            ListAt(CandidateChains, SpareLists.chains, chains++) = candidate;
+    // Cleared, not freed: after a few searches the lists have all the room the field needs.
+    std::vector<SearchChain>& chains = SearchInput.chains;
+    std::vector<uint64_t>& parts = SearchInput.chainParts;
+    chains.clear();
+    parts.clear();
+    const uint64_t* groups = SearchInput.groups;
+    auto begin = [&]() {
+        SearchChain chain;
+        chain.first = static_cast<uint32_t>(parts.size());
+        chains.push_back(chain);
+    };
+    auto add = [&](uint64_t cells) {
+        parts.push_back(cells);
+        SearchChain& chain = chains.back();
+        ++chain.parts;
+        chain.size = static_cast<uint8_t>(chain.size + CountCells(cells));
+    };
+    for (int w = 0; w < SearchInput.wildcardGroupCount; ++w) {
+        uint64_t wildcards = SearchInput.wildcardGroups[w];
+        uint64_t around = DilateCells(wildcards), sides = DilateAlongSides(wildcards);
+        // The regions the wildcards touch, in their order, and whether each reaches them only
+        // across a corner.
+        int touching[64];
+        int cornerOnly[64];
+        int count = 0;
+        for (int g = 0; g < SearchInput.groupCount; ++g) {
+            if (!(groups[g] & around)) continue;
+            touching[count] = g;
+            cornerOnly[count] = (groups[g] & sides) ? 0 : 1;
+            ++count;
+        }
+        if (count == 0) continue;
+        int pick = CountCells(wildcards) + 1;
+        if (count <= pick) {
+            begin();
+            add(wildcards);
+            for (int i = 0; i < count; ++i) add(groups[touching[i]]);
             continue;
         }
-        // The combinations of Combinations (|T|, pick), in its order, taken one at a time.
-        combination.resize(static_cast<size_t>(pick));
+        // The combinations of Combinations (count, pick), in its order, taken one at a time; one
+        // that holds more than one region reaching the wildcards only across a corner is dropped.
+        int combination[64];
         for (int i = 0; i < pick; ++i) combination[i] = i;
         size_t kept = 0, steps = 0;
         do {
             ++steps;
-            chosen.clear();
-            for (int index : combination) chosen.push_back(touching[index]);
-            if (AppendCandidate(wildcards, chosen, candidate)) {
-                ListAt(CandidateChains, SpareLists.chains, chains++) = candidate;
-                ++kept;
-            }
+            int corners = 0;
+            for (int i = 0; i < pick; ++i) corners += cornerOnly[combination[i]];
+            if (corners > 1) continue;
+            begin();
+            add(wildcards);
+            for (int i = 0; i < pick; ++i) add(groups[touching[combination[i]]]);
+            ++kept;
         } while (kept < MaxCombinationsPerWildcardGroup && steps < MaxCombinationStepsPerWildcardGroup &&
-                 NextCombination(combination, static_cast<int>(touching.size())));
+                 NextCombination(combination, pick, count));
         CombinationSteps += steps;
     }
-    for (const CellList& group : Groups)
-        CopyCells(group, ListAt(CandidateChains, SpareLists.chains, chains++));
-    KeepLists(CandidateChains, SpareLists.chains, chains);
+    for (int g = 0; g < SearchInput.groupCount; ++g) {
+        begin();
+        add(groups[g]);
+    }
     SearchInput.chainsKnown = true;
     SearchInput.chainsFrom = SearchInput.regions;
     SearchInput.combinationSteps = CombinationSteps;
@@ -309,8 +374,8 @@ void Field::FindCandidateChains() {
 // The candidates keep their memory as the lists do; the sort only swaps them around.
 void Field::KeepLongChains() {
     size_t count = 0;
-    for (const CellList& chain : CandidateChains) {
-        if (chain.size() < 3) continue;
+    for (size_t index = 0; index < SearchInput.chains.size(); ++index) {
+        if (SearchInput.chains[index].size < 3) continue;
         if (count == Candidates.size()) {
             if (SpareCandidates.empty()) {
                 Candidates.emplace_back();
@@ -321,7 +386,7 @@ void Field::KeepLongChains() {
             }
         }
         ChainCandidate& candidate = Candidates[count++];
-        CopyCells(chain, candidate.cells);
+        CandidateChainCells(index, candidate.cells);
         candidate.value = 0;
     }
     while (Candidates.size() > count) {

@@ -84,22 +84,21 @@ bool Field::ShuffledGridHasTriple() const {
     return total >= 3 && wildcards >= 1;
 }
 
-// Some 8-connected region of three movable cells, whatever their kinds.
+// Some 8-connected region of three movable cells, whatever their kinds; grown on a bit board.
 bool Field::ShapeAllowsChain() {
-    Groups.clear();
-    WildcardGroups.clear();
-    bool seen[8][8] = {};
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            if (seen[r][c] || !IsMovable(Cells[r][c])) continue;
-            CellList stack{CellPos(r, c)}, group;
-            while (!stack.empty()) FloodFill(stack, group, false);
-            std::sort(group.begin(), group.end(), CellPosLess);
-            group.erase(std::unique(group.begin(), group.end()), group.end());
-            for (const CellPos& pos : group) seen[pos.row][pos.col] = true;
-            Groups.push_back(group);
-            if (group.size() >= 3) return true;
+    uint64_t movable = 0;
+    const FieldCell* cells = &Cells[0][0];
+    for (int at = 0; at < 64; ++at)
+        if (IsMovable(cells[at])) movable |= UINT64_C(1) << at;
+    while (movable) {
+        uint64_t region = movable & (~movable + 1);
+        for (;;) {
+            uint64_t grown = DilateCells(region) & movable;
+            if (grown == region) break;
+            region = grown;
         }
+        if (CountCells(region) >= 3) return true;
+        movable &= ~region;
     }
     return false;
 }

@@ -357,9 +357,12 @@ bool Playbot::DrawAnyChain() {
     std::vector<const std::vector<CellPos>*> chains;
     for (const ChainCandidate& c : field->Candidates)
         if (c.cells.size() >= 3) chains.push_back(&c.cells);
-    if (chains.empty())
-        for (const CellList& c : field->CandidateChains)
+    std::vector<CellList> found;
+    if (chains.empty()) {
+        found = field->CandidateChains();
+        for (const CellList& c : found)
             if (c.size() >= 3) chains.push_back(&c);
+    }
     if (chains.empty()) return false;
     // From a random candidate on, the first that a path of three or more runs through.
     std::vector<CellPos> path;

@@ -60,6 +60,36 @@ TEST_F(MatchTest, MarksAndTheirCounts) {
     EXPECT_FALSE(field->Cells[1][0].IsMarked());
 }
 
+// Marks and kinds outside the usual values (a broken save, a stray write) count for nothing, in
+// every cell of the board, the last ones too.
+TEST(FieldModel, BitBoardsOfMarksAndKinds) {
+    Field field;
+    const struct {
+        int row, col, mark, kind;
+    } cells[] = {{0, 0, CellMark::InChain, 0},   {0, 7, CellMark::HitByBonus, ChipKind::Empty},
+                 {3, 4, CellMark::Detonated, 5}, {5, 1, CellMark::Preview, ChipKind::Empty},
+                 {6, 6, -1, ChipKind::Wildcard}, {7, 0, 33, -7},
+                 {7, 6, 31, ChipKind::Empty},    {7, 7, CellMark::InChain, ChipKind::Empty}};
+    for (const auto& c : cells) {
+        field.Cells[c.row][c.col].Mark = c.mark;
+        field.Cells[c.row][c.col].Kind = c.kind;
+    }
+    auto bit = [](int row, int col) { return UINT64_C(1) << (row * 8 + col); };
+    EXPECT_EQ(field.CellsMarked(RemovingMarks), bit(0, 0) | bit(0, 7) | bit(3, 4) | bit(7, 7));
+    EXPECT_EQ(field.CellsMarked(ChainMarks), bit(0, 0) | bit(3, 4) | bit(7, 7));
+    EXPECT_EQ(field.CellsMarked(MarkBit(CellMark::Preview)), bit(5, 1));
+    EXPECT_EQ(field.CellsMarked(MarkBit(31)), bit(7, 6));
+    EXPECT_EQ(field.CellsMarked(~0u), ~(bit(6, 6) | bit(7, 0)));
+    EXPECT_EQ(field.CountMarked(true), 3);
+    EXPECT_EQ(field.CountMarked(false), 4);
+    EXPECT_EQ(field.CellsOfKind(ChipKind::Empty), bit(0, 7) | bit(5, 1) | bit(7, 6) | bit(7, 7));
+    EXPECT_EQ(field.CellsOfKind(-7), bit(7, 0));
+    EXPECT_EQ(field.CellsOfKind(ChipKind::Wildcard), bit(6, 6));
+    EXPECT_EQ(CountCells(0), 0);
+    EXPECT_EQ(CountCells(~UINT64_C(0)), 64);
+    EXPECT_EQ(CountCells(bit(0, 0) | bit(7, 7) | bit(3, 4)), 3);
+}
+
 TEST_F(MatchTest, CountingQueriesLeaveHolesOut) {
     field->Cells[0][0].Kind = 0;
     field->Cells[0][0].TileLayers = 2;

@@ -71,8 +71,8 @@ TEST_F(MoveSearch, AWildcardJoinsARedPairAndABlueSingle) {
     rows[3] = "- - 1 a 2 - - -";
     Start(rows);
     field->RecomputeMoves();
-    ASSERT_EQ(field->CandidateChains.size(), 3u);
-    EXPECT_EQ(field->CandidateChains[0], (CellList{{3, 3}, {2, 2}, {3, 2}, {3, 4}}));
+    ASSERT_EQ(field->CandidateChains().size(), 3u);
+    EXPECT_EQ(field->CandidateChains()[0], (CellList{{3, 3}, {2, 2}, {3, 2}, {3, 4}}));
     ASSERT_EQ(field->Candidates.size(), 1u) << "the red pair alone is too short";
     EXPECT_EQ(field->Candidates[0].cells.size(), 4u);
 }
@@ -102,14 +102,15 @@ TEST_F(MoveSearch, AWildcardClusterAmongManyGroupsGivesABoundedList) {
     rows[4] = "3 4 3 4 3 4 3 4";
     Start(rows);
     field->RecomputeMoves();
-    EXPECT_EQ(field->CandidateChains.size(), 4096u + 16u);
+    std::vector<CellList> chains = field->CandidateChains();
+    EXPECT_EQ(chains.size(), 4096u + 16u);
     EXPECT_EQ(field->Candidates.size(), 4096u);
+    std::vector<CellList> groups = field->Groups();
     std::vector<int> first;
     for (int i = 0; i < 9; ++i) first.push_back(i);
-    CellList expected(field->WildcardGroups[0]);
-    for (int index : first)
-        expected.insert(expected.end(), field->Groups[index].begin(), field->Groups[index].end());
-    EXPECT_EQ(field->CandidateChains[0], expected) << "the combinations in their order";
+    CellList expected(field->WildcardGroups()[0]);
+    for (int index : first) expected.insert(expected.end(), groups[index].begin(), groups[index].end());
+    EXPECT_EQ(chains[0], expected) << "the combinations in their order";
 }
 
 // Sixteen wildcards among 26 single chips, ten of which reach them only across a corner: nearly
@@ -118,11 +119,11 @@ TEST_F(MoveSearch, AWildcardClusterAmongCornerTouchesWalksABoundedNumberOfCombin
     Start({"1 2 a a a a 1 2", "3 a a a a 4 a 4", "1 2 a a a 2 1 2", "3 4 a a 3 4 - -", "1 a 1 2 1 - - -",
            "3 4 a 4 - - - -", "- 2 1 2 - - - -", "- - - - - - - -"});
     field->RecomputeMoves();
-    ASSERT_EQ(field->WildcardGroups.size(), 1u);
-    ASSERT_EQ(field->WildcardGroups[0].size(), 16u);
-    ASSERT_EQ(field->Groups.size(), 26u);
+    ASSERT_EQ(field->WildcardGroups().size(), 1u);
+    ASSERT_EQ(field->WildcardGroups()[0].size(), 16u);
+    ASSERT_EQ(field->Groups().size(), 26u);
     EXPECT_LE(CombinationSteps, 65536u);
-    EXPECT_EQ(field->CandidateChains.size() - field->Groups.size(), field->Candidates.size());
+    EXPECT_EQ(field->CandidateChains().size() - field->Groups().size(), field->Candidates.size());
 }
 
 TEST_F(MoveSearch, ObstaclesAndEmptyCellsAreNotMovable) {
@@ -131,7 +132,7 @@ TEST_F(MoveSearch, ObstaclesAndEmptyCellsAreNotMovable) {
     Start(rows);
     field->RecomputeMoves();
     EXPECT_TRUE(field->Candidates.empty());
-    EXPECT_EQ(field->Groups.size(), 3u);
+    EXPECT_EQ(field->Groups().size(), 3u);
 }
 
 TEST_F(MoveSearch, LongerChainsAndLayeredCellsAreWorthMore) {
