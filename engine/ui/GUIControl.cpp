@@ -105,7 +105,12 @@ void SceneLayout::LoadLayout(bool noBind) {
 }
 
 void SceneLayout::BindTextures() {
-    for (const GUIControl& control : controls) SetTexture(control.texture);
+    for (const GUIControl& control : controls) {
+        bool later = std::any_of(loadWhenDrawn.begin(), loadWhenDrawn.end(), [&](const std::string& prefix) {
+            return control.Name.compare(0, prefix.size(), prefix) == 0;
+        });
+        if (!later) SetTexture(control.texture);
+    }
 }
 
 void SceneLayout::UnloadTextures() {

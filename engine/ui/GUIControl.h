@@ -36,13 +36,17 @@ constexpr float LayoutDesignSide = 1536.0f;
 // the screen size of the last read (-1 until the first).
 struct SceneLayout {
     std::vector<std::string> groups;
+    // Name prefixes of controls drawn only at times (goal icons of other goals, pop-up panels):
+    // their textures load at their first draw instead of with the layout.
+    std::vector<std::string> loadWhenDrawn;
     std::vector<GUIControl> controls;
     float lastScreenWidth = -1.0f;
     float lastScreenHeight = -1.0f;
 
     // False and out untouched for an index past the groups.
     bool LayoutFileName(size_t index, std::string& out) const;
-    // Reads the files again only after a screen-size change (or with no controls), then binds.
+    // Reads the files again only after a screen-size change (or with no controls), then binds
+    // the textures of every control but those loaded when drawn.
     void LoadLayout(bool noBind);
     void BindTextures();
     // Frees the renderer textures of the controls, except the shared ones.

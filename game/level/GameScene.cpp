@@ -93,6 +93,9 @@ bool LevelPlayedOut() {
 
 GameScene::GameScene() {
     layout.groups = {"gamescene", "levelgoal"};
+    // A level shows the icons of its own goal only, and the panels of the level start, the
+    // tutorial and the rating question only at times.
+    layout.loadWhenDrawn = {"goal_", "ls_", "button_ls_", "rect_button_ls_"};
 }
 
 void GameScene::Init() {

@@ -21,6 +21,15 @@ std::string Control(const std::string& name, const std::string& texture, const s
     return text + "    Rect = " + rect + "\n}\n";
 }
 
+// A 2 x 2 red RGBA picture.
+const std::string TinyPNG(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52"
+    "\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06\x00\x00\x00\x72\xb6\x0d"
+    "\x24\x00\x00\x00\x14\x49\x44\x41\x54\x08\xd7\x63\xfc\xcf\xc0\xf0"
+    "\x9f\x81\x81\x81\x81\x89\x01\x0a\x00\x1f\x17\x02\x02\x67\xa9\xe2"
+    "\x82\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    77);
+
 class LayoutTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -119,6 +128,33 @@ TEST_F(LayoutTest, ReadsAgainOnlyAfterASizeChange) {
     ASSERT_EQ(layout.controls.size(), 1u);
     EXPECT_EQ(layout.controls[0].Name, "other");
     EXPECT_FLOAT_EQ(layout.lastScreenWidth, 1920);
+}
+
+TEST_F(LayoutTest, ControlsLoadedWhenDrawnWaitForTheirFirstDraw) {
+    for (const char* name : {"panel", "icon_a", "icon_b"})
+        dir.Write("data/" + std::string(name) + ".png", TinyPNG);
+    WriteLayout("menu.desc", Control("panel", "panel.png", "0, 0, 100, 100") +
+                                 Control("icon_a", "icon_a.png", "0, 0, 10, 10") +
+                                 Control("icon_b", "icon_b.png", "0, 0, 10, 10"));
+    Scan();
+    PreloadImageNames();
+    SceneLayout layout;
+    layout.groups = {"menu"};
+    layout.loadWhenDrawn = {"icon_"};
+    layout.LoadLayout(false);
+    ASSERT_EQ(layout.controls.size(), 3u);
+    EXPECT_EQ(renderer->CountCalls("CreateTexture"), 1);
+    EXPECT_NE(FindTexture("panel.png")->rendererId, -1);
+    EXPECT_EQ(FindTexture("icon_a.png")->rendererId, -1);
+    EXPECT_EQ(FindTexture("icon_b.png")->rendererId, -1);
+    layout.FindControl("icon_b")->Draw();
+    EXPECT_NE(FindTexture("icon_b.png")->rendererId, -1);
+    EXPECT_EQ(FindTexture("icon_a.png")->rendererId, -1);
+    EXPECT_EQ(renderer->CountCalls("CreateTexture"), 2);
+    // Unloading frees what was loaded either way.
+    layout.UnloadTextures();
+    EXPECT_EQ(FindTexture("panel.png")->rendererId, -1);
+    EXPECT_EQ(FindTexture("icon_b.png")->rendererId, -1);
 }
 
 TEST_F(LayoutTest, LargeTextureVariantFromTileSize117) {
