@@ -225,6 +225,9 @@ public:
     void KeepLongChains();
     // Every candidate's value; true when none changed.
     bool ValueCandidates();
+    // ChainScore (length, length), kept from the last time it was worked out with the same
+    // tile score and multiplier (length at most 64).
+    long long LengthScore(int length, int perTile);
     void EvaluateChains();
     // The whole search: regions, chains, candidates and their values, in order.
     void SearchMoves();
@@ -344,6 +347,12 @@ public:
     } SearchInput;
     std::vector<ChainCandidate> SpareCandidates;
     std::vector<ChainCandidate> SortScratch;
+    struct {
+        bool known = false;
+        int perTile = 0;
+        float multiplier = 0.0f;
+        long long score = 0;
+    } KeptLengthScores[65];
     CellList NeighbourScratch;
     // The area of the bonus being applied, kept with its memory.
     CellList BonusArea;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -508,6 +509,21 @@ void StableSortByValue(std::vector<ChainCandidate>& items, std::vector<ChainCand
 
 // The worth of drawing a chain: its length bonus over the plain tile score, and in tile-layer
 // levels every layered cell it clears.
+// ChainScore (length, length) reads the tile score and the length's multiplier alone: while both
+// are what they were, the score is too.
+long long Field::LengthScore(int length, int perTile) {
+    float multiplier = SelectedTilesMultiplierFor(length);
+    auto& kept = KeptLengthScores[length];
+    if (!kept.known || kept.perTile != perTile ||
+        std::memcmp(&kept.multiplier, &multiplier, sizeof multiplier) != 0) {
+        kept.score = ChainScore(length, length);
+        kept.perTile = perTile;
+        kept.multiplier = multiplier;
+        kept.known = true;
+    }
+    return kept.score;
+}
+
 bool Field::ValueCandidates() {
     int perTile = Gameplay.ScorePerTile.ValueOr(519);
     bool layers = LevelInstance.Mode == LevelMode::TileLayers;
@@ -525,7 +541,7 @@ bool Field::ValueCandidates() {
         long long value;
         if (length <= 64) {
             if (!scored[length]) {
-                lengthScores[length] = ChainScore(length, length);
+                lengthScores[length] = LengthScore(length, perTile);
                 scored[length] = true;
             }
             value = lengthScores[length];
