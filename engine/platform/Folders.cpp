@@ -21,6 +21,13 @@ std::string UserDataHome() {
     return std::string(home && *home ? home : ".") + "/.local/share";
 }
 
+std::string UserCacheHome() {
+    const char* xdg = getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg) return xdg;
+    const char* home = getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.cache";
+}
+
 }  // namespace
 
 std::string GetSaveFolder() {
@@ -29,4 +36,8 @@ std::string GetSaveFolder() {
         forced && *forced ? std::string(forced) : UserDataHome() + "/Tamberlinworks/Corbalune";
     if (!CreateFolder(folder)) DebugLog("Cannot create the save folder %s\n", folder.c_str());
     return folder;
+}
+
+std::string GetCacheFolder() {
+    return UserCacheHome() + "/Tamberlinworks/Corbalune";
 }

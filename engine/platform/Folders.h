@@ -1,5 +1,5 @@
 #pragma once
-// Engine platform: where the data and save folders are on this machine.
+// Engine platform: where the data, save and cache folders are on this machine.
 
 #include <string>
 
@@ -8,3 +8,6 @@ std::string GetDataFolder();
 // CORBALUNE_SAVE_DIR when set, else $XDG_DATA_HOME (or ~/.local/share) plus
 // "/Tamberlinworks/Corbalune"; created, an existing folder being fine.
 std::string GetSaveFolder();
+// $XDG_CACHE_HOME (or ~/.cache) plus "/Tamberlinworks/Corbalune": what this machine alone needs,
+// safe to lose. Not created here.
+std::string GetCacheFolder();

@@ -10,6 +10,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/platform/DriverWarmup.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/MainThreadQueue.h"
@@ -28,6 +29,7 @@ namespace {
 void ReportGraphicsFailure(const char* message) {
     DebugLog("%s\n", message);
     // The message box forks a helper program.
+    FinishDriverWarmup();
     FinishPrefetch();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Corbalune", message,
                              MainWindow ? MainWindow->GetHandle() : nullptr);
@@ -35,6 +37,7 @@ void ReportGraphicsFailure(const char* message) {
 }
 
 void ShowSdlWarningBox(const std::u16string& title, const std::u16string& message) {
+    FinishDriverWarmup();
     FinishPrefetch();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, WideToUtf8(title).c_str(), WideToUtf8(message).c_str(),
                              MainWindow ? MainWindow->GetHandle() : nullptr);
@@ -45,10 +48,16 @@ void ShowSdlWarningBox(const std::u16string& title, const std::u16string& messag
 int RunGame() {
     DataFolder = GetDataFolder();
     SaveFolder = GetSaveFolder();
-    // Loading the GL driver takes most of the launch: the first picture decodes meanwhile. SDL's
-    // video start comes first (Window::Create's own start then only counts up), because it may run
-    // helper programs, and a fork must not meet the worker half-way through an allocation.
+    // Loading the GL driver takes most of the launch: its libraries load while SDL's video starts,
+    // and the first picture decodes while the driver itself starts. SDL's event start comes before
+    // any worker, because it may run the session bus's helper program, and a fork must not meet a
+    // worker half-way through an allocation; the video start runs none. Window::Create's own
+    // start then only counts up.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    const std::string driverList = GetCacheFolder() + "/driver-libraries.txt";
+    StartDriverWarmup(driverList);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
+    FinishDriverWarmup();
     if (GameHookTable.firstPicture) PrefetchFirstImage(DataFolder + "/" + GameHookTable.firstPicture);
     Window window;
     window.Create();
@@ -65,6 +74,7 @@ int RunGame() {
     // The worker is done by now; joined here, it cannot meet a later fork either.
     FinishPrefetch();
     auto* desktop = dynamic_cast<RendererGLDesktop*>(ActiveRenderer);
+    if (desktop) RecordDriverLibraries(driverList);
     ConfigureFramePacing(window, desktop && desktop->SwapIntervalAccepted());
     StartGame();
     unsigned long frames = 0;

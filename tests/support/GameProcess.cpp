@@ -13,6 +13,10 @@
 // Last: Xlib's macros would break the headers above.
 #include <X11/Xatom.h>
 
+std::string GameCacheHome(const std::string& saveDir) {
+    return saveDir + "-cache";
+}
+
 pid_t StartGame(const std::string& buildDir, const std::string& saveDir, const std::string& logFile) {
     pid_t pid = fork();
     if (pid != 0) return pid;
@@ -24,6 +28,8 @@ pid_t StartGame(const std::string& buildDir, const std::string& saveDir, const s
     }
     DetachTestChild();
     setenv("CORBALUNE_SAVE_DIR", saveDir.c_str(), 1);
+    // Beside the save folder: a later launch with the same save folder finds what this one left.
+    setenv("XDG_CACHE_HOME", GameCacheHome(saveDir).c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("CORBALUNE_LOG_FRAMES", "1", 1);
     // The system libraries' own leaks would turn a clean exit into a failure status.

@@ -11,8 +11,11 @@
 class TempDir;
 
 // The game started from the build folder, as the README's play command does, with its own save
-// folder; standard output and error go to logFile.
+// folder and a cache home beside it; standard output and error go to logFile.
 pid_t StartGame(const std::string& buildDir, const std::string& saveDir, const std::string& logFile);
+
+// The cache home a game started with that save folder uses.
+std::string GameCacheHome(const std::string& saveDir);
 
 // The player's options with the window mode chosen (fullscreen is the game's default).
 void WriteWindowedSettings(const TempDir& dir, const std::string& saveDir);

@@ -67,4 +67,16 @@ TEST(FoldersTest, SaveFolderUnderTheUserDataHome) {
     EXPECT_EQ(GetSaveFolder(), dir.File("home/.local/share/Tamberlinworks/Corbalune"));
 }
 
+TEST(FoldersTest, CacheFolderUnderTheUserCacheHomeAndNotCreated) {
+    EnvGuard xdg("XDG_CACHE_HOME");
+    EnvGuard home("HOME");
+    TempDir dir;
+    setenv("XDG_CACHE_HOME", dir.File("xdg").c_str(), 1);
+    EXPECT_EQ(GetCacheFolder(), dir.File("xdg/Tamberlinworks/Corbalune"));
+    EXPECT_FALSE(IsFolder(dir.File("xdg")));
+    unsetenv("XDG_CACHE_HOME");
+    setenv("HOME", dir.File("home").c_str(), 1);
+    EXPECT_EQ(GetCacheFolder(), dir.File("home/.cache/Tamberlinworks/Corbalune"));
+}
+
 }  // namespace

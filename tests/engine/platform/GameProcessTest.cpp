@@ -3,12 +3,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/FileSystem.h"
 #include "tests/support/TempDir.h"
@@ -63,6 +65,54 @@ std::string ReadAll(const std::string& path) {
     return text.str();
 }
 
+struct Launch {
+    pid_t pid = -1;
+    ::Window window = 0;
+};
+
+// The game started with that save folder, and its window once mapped; no window: killed, and 0.
+Launch StartAndFindWindow(Display* display, const std::string& buildDir, const std::string& saveDir,
+                          const std::string& logFile) {
+    Launch launch;
+    launch.pid = StartGame(buildDir, saveDir, logFile);
+    if (launch.pid <= 0) return launch;
+    auto end = Clock::now() + std::chrono::seconds(30);
+    while (!launch.window && Clock::now() < end) {
+        launch.window = FindGameWindow(display, launch.pid);
+        if (!launch.window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!launch.window) {
+        int status = 0;
+        kill(launch.pid, SIGKILL);
+        waitpid(launch.pid, &status, 0);
+    }
+    return launch;
+}
+
+// Once it has drawn, closes it as a window manager would; then a clean exit after frames ran.
+testing::AssertionResult DrawCloseAndExit(Display* display, const Launch& launch,
+                                          const std::string& logFile) {
+    bool drawn = WaitForDrawnFrame(display, launch.window, std::chrono::seconds(60));
+    SendCloseRequest(display, launch.window);
+    // Shutting down under the sanitizers (the leak check last) takes seconds on a busy machine.
+    int status = 0;
+    bool exited = WaitForExit(launch.pid, std::chrono::seconds(60), status);
+    if (!exited) {
+        kill(launch.pid, SIGKILL);
+        waitpid(launch.pid, &status, 0);
+    }
+    std::string log = ReadAll(logFile);
+    if (!drawn) return testing::AssertionFailure() << "the window stays black; log:\n" << log;
+    if (!exited)
+        return testing::AssertionFailure() << "still running a minute after the close request; log:\n" << log;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return testing::AssertionFailure() << "exit status " << status << "; log:\n" << log;
+    size_t at = log.find("Game: ");
+    if (at == std::string::npos || std::atol(log.c_str() + at + 6) <= 0)
+        return testing::AssertionFailure() << "no frames ran; log:\n" << log;
+    return testing::AssertionSuccess();
+}
+
 TEST(GameProcessTest, OpensItsWindowRunsFramesAndQuitsOnACloseRequest) {
     XvfbServer server;
     ASSERT_TRUE(server.Ok());
@@ -71,54 +121,72 @@ TEST(GameProcessTest, OpensItsWindowRunsFramesAndQuitsOnACloseRequest) {
     TempDir dir;
     CreateFolder(dir.File("save"));
     WriteWindowedSettings(dir, dir.File("save"));
-    pid_t pid = StartGame(buildDir, dir.File("save"), dir.File("stderr.txt"));
-    ASSERT_GT(pid, 0);
 
     Display* display = XOpenDisplay(server.Display().c_str());
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(IgnoreXError);
-    ::Window window = 0;
-    int status = 0;
-    auto end = Clock::now() + std::chrono::seconds(30);
-    while (!window && Clock::now() < end) {
-        window = FindGameWindow(display, pid);
-        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!window) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    Launch launch = StartAndFindWindow(display, buildDir, dir.File("save"), dir.File("stderr.txt"));
+    if (!launch.window) {
         XCloseDisplay(display);
         FAIL() << "no game window; log:\n" << ReadAll(dir.File("stderr.txt"));
     }
     XWindowAttributes attributes;
-    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+    ASSERT_TRUE(XGetWindowAttributes(display, launch.window, &attributes));
     EXPECT_EQ(attributes.width, 1024);
     EXPECT_EQ(attributes.height, 768);
     // The program's icon, from the data folder, comes just after the window shows.
     int iconWidth = 0, iconHeight = 0;
     auto iconEnd = Clock::now() + std::chrono::seconds(30);
-    while (!WindowIconSize(display, window, iconWidth, iconHeight) && Clock::now() < iconEnd)
+    while (!WindowIconSize(display, launch.window, iconWidth, iconHeight) && Clock::now() < iconEnd)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(iconWidth, 64) << "the window has no icon";
     EXPECT_EQ(iconHeight, 64);
-
-    // Once it has drawn, close it as a window manager would.
-    EXPECT_TRUE(WaitForDrawnFrame(display, window, std::chrono::seconds(60))) << "the window stays black";
-    SendCloseRequest(display, window);
-    // Shutting down under the sanitizers (the leak check last) takes seconds on a busy machine.
-    bool exited = WaitForExit(pid, std::chrono::seconds(60), status);
+    EXPECT_TRUE(DrawCloseAndExit(display, launch, dir.File("stderr.txt")));
     XCloseDisplay(display);
-    if (!exited) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+}
+
+// In order: the order of a list follows what loaded first.
+std::vector<std::string> SortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The first launch notes the GL driver's libraries; the next loads them early, passing over lines
+// that are not plain library names and names that load nothing, and notes the list afresh.
+TEST(GameProcessTest, TheNextLaunchLoadsTheDriverLibrariesTheLastOneNoted) {
+    XvfbServer server;
+    ASSERT_TRUE(server.Ok());
+    std::string buildDir = EnvOr("CORBALUNE_BUILD_DIR", ".");
+    ASSERT_EQ(access((buildDir + "/bin/corbalune").c_str(), X_OK), 0) << "no game program in " << buildDir;
+    TempDir dir;
+    std::string save = dir.File("save");
+    CreateFolder(save);
+    WriteWindowedSettings(dir, save);
+    const std::string list = GameCacheHome(save) + "/Tamberlinworks/Corbalune/driver-libraries.txt";
+    Display* display = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(IgnoreXError);
+
+    Launch first = StartAndFindWindow(display, buildDir, save, dir.File("first.txt"));
+    ASSERT_NE(first.window, 0u) << ReadAll(dir.File("first.txt"));
+    ASSERT_TRUE(DrawCloseAndExit(display, first, dir.File("first.txt")));
+    std::vector<std::string> noted = SortedLines(ReadAll(list));
+    ASSERT_FALSE(noted.empty()) << "no driver libraries noted";
+    for (const std::string& name : noted) EXPECT_EQ(name.find('/'), std::string::npos) << name;
+
+    {
+        std::ofstream append(list, std::ios::app);
+        append << "/tmp/not-a-plain-name.so\n../libc.so.6\nnot a library\nlibnothing-by-this-name.so.9\n";
     }
-    std::string log = ReadAll(dir.File("stderr.txt"));
-    ASSERT_TRUE(exited) << "still running a minute after the close request; log:\n" << log;
-    ASSERT_TRUE(WIFEXITED(status)) << log;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-    size_t at = log.find("Game: ");
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_GT(std::atol(log.c_str() + at + 6), 0L) << log;
+    Launch second = StartAndFindWindow(display, buildDir, save, dir.File("second.txt"));
+    ASSERT_NE(second.window, 0u) << ReadAll(dir.File("second.txt"));
+    EXPECT_TRUE(DrawCloseAndExit(display, second, dir.File("second.txt")));
+    XCloseDisplay(display);
+    EXPECT_EQ(SortedLines(ReadAll(list)), noted);
 }
 
 struct NoPictureCase {
@@ -143,6 +211,10 @@ TEST_P(NoPictureTest, SaysSoAndExitsWithAFailure) {
     ASSERT_EQ(access((buildDir + "/bin/corbalune").c_str(), X_OK), 0) << "no game program in " << buildDir;
     TempDir dir;
     CreateFolder(dir.File("save"));
+    // Libraries to load early: the message box's helper must not meet that worker.
+    const std::string cache = GameCacheHome(dir.File("save")) + "/Tamberlinworks/Corbalune";
+    CreateFolder(cache);
+    std::ofstream(cache + "/driver-libraries.txt") << "libGLX.so.0\nlibm.so.6\n";
     std::string oldDisplay = EnvOr("DISPLAY", "");
     std::string oldWayland = EnvOr("WAYLAND_DISPLAY", "");
     if (c.videoDriver) setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
