@@ -29,6 +29,15 @@ struct RectF {
     PointF LeftMiddle() const { return PointF(x1, (y1 + y2) * 0.5f); }
 };
 
+// Whole pixels (or texels) x1 <= x < x2, y1 <= y < y2; empty when either side is not positive.
+struct PixelRect {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
+};
+
 // The point on the rectangle or its edges, whichever corner comes first.
 bool Inside(const RectF& rect, PointF point);
 inline bool Inside(const RectF& rect, float x, float y) {

@@ -28,6 +28,9 @@ public:
     // One bit per two horizontal pixels, rows of ceil(width / 16) bytes; empty = no mask.
     std::vector<uint8_t> hitMask;
     int rendererId = -1;  // -1: not loaded
+    // The largest block of the image whose every pixel is fully opaque, found when the pixels are
+    // loaded; empty when none is known.
+    PixelRect opaqueArea;
     // Above 0: nothing below the top usedRows rows of the image is ever drawn (a font page whose
     // glyphs fill only its top), so only those rows are uploaded; the uv scale then maps the
     // image's rows onto the shorter texture.

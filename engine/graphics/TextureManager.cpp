@@ -13,6 +13,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageDecoder.h"
+#include "engine/graphics/Overdraw.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureAtlas.h"
@@ -162,6 +163,14 @@ std::unique_ptr<uint8_t[]> TakePrefetched(const Texture& texture, const uint8_t*
     return std::move(image.pixels);
 }
 
+// A picture big enough to hide a layer under it: a whole one, not an atlas sheet or a cut page.
+bool MayHideOthers(const Texture& texture) {
+    if (texture.usedRows > 0 || texture.imageWidth < 256 || texture.imageHeight < 64) return false;
+    for (const TextureAtlas* atlas : Atlases)
+        if (atlas->image == &texture) return false;
+    return true;
+}
+
 void LoadPixels(Texture* texture) {
     int size = 0;
     const uint8_t* bytes = FileSystemInstance.ReadFile(texture->name, size);
@@ -186,6 +195,14 @@ void LoadPixels(Texture* texture) {
         texture->rendererId = -1;
     }
     if (pixels && HitMaskNames.count(texture->name)) BuildHitMask(*texture, pixels.get(), format);
+    texture->opaqueArea = PixelRect();
+    if (pixels && texture->rendererId != -1 && MayHideOthers(*texture)) {
+        // A JPEG has no alpha to look at: its decoded alpha is full everywhere.
+        size_t stride = static_cast<size_t>(texture->textureWidth) * (format == PixelFormat::RGBA ? 4 : 3);
+        texture->opaqueArea = GetFileExtension(texture->name) == "jpg"
+                                  ? PixelRect{0, 0, width, height}
+                                  : LargestOpaqueArea(pixels.get(), width, height, stride, format);
+    }
     pixels.reset();
     FileSystemInstance.Release(texture->name);
 }

@@ -101,8 +101,11 @@ public:
     void PlaceUserAvatar();
 
     // Drawing (MapSceneDraw.cpp)
-    void DrawBackdrop();
-    void DrawFloor(int i);
+    // The screen pixels floor i's picture paints solid this frame; empty when none for certain.
+    PixelRect FloorHides(int i) const;
+    // hidden: what the floors drawn later paint solid, one entry a floor.
+    void DrawBackdrop(const std::vector<PixelRect>& hidden = {});
+    void DrawFloor(int i, const std::vector<PixelRect>& hidden = {});
     void DrawAvatar(const MapPlayer& player, PointF point);
     void DrawTopFloorAvatars();
     // The parts of a pack floor: doors with numbers, stars and mode icons, the star counter, and

@@ -3,6 +3,7 @@
 
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Overdraw.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/level/GameTextures.h"
 #include "game/progress/LevelPack.h"
@@ -42,8 +43,12 @@ std::u16string Widen(const std::string& text) {
 }  // namespace
 
 void MapScene::DrawOverlay() {
-    DrawBackdrop();
-    for (int i = 0; i < static_cast<int>(floors.size()); ++i) DrawFloor(i);
+    // The floors' solid parts hide much of the clouds and mountains and some of the floor below:
+    // those pixels are left out of the layers under them.
+    std::vector<PixelRect> hidden(floors.size());
+    for (int i = 0; i < static_cast<int>(floors.size()); ++i) hidden[i] = FloorHides(i);
+    DrawBackdrop(hidden);
+    for (int i = 0; i < static_cast<int>(floors.size()); ++i) DrawFloor(i, hidden);
     // (0, 0) is "not placed yet": under a pop-up the suspended map has forgotten the spot.
     bool placed = userAvatarPosition.x != 0.0f || userAvatarPosition.y != 0.0f;
     if (placed && Inside(viewRect, userAvatarPosition)) {
@@ -64,8 +69,27 @@ void MapScene::DrawOverlay() {
     if (MapSceneHookTable.drawResourcesPanel) MapSceneHookTable.drawResourcesPanel(this, nullptr);
 }
 
-void MapScene::DrawBackdrop() {
+PixelRect MapScene::FloorHides(int i) const {
+    PixelRect hidden;
+    RectF rect;
+    PointF offset;
+    if (!FloorRect(i, rect, offset) || !Overlaps(rect, viewRect)) return hidden;
+    std::string name;
+    FloorLayoutName(i, name);
+    const GUIControl* control = Control(name, true);
+    if (control && !HiddenUnder(control->GetTexture(), rect, hidden)) hidden = PixelRect();
+    return hidden;
+}
+
+void MapScene::DrawBackdrop(const std::vector<PixelRect>& hidden) {
+    const GUIControl* mountains = Control("mountains", true);
+    RectF rect;
+    bool drawMountains =
+        mountains && ControlRect("mountains", PointF(0.0f, 0.5f * scroll), rect) && Overlaps(rect, viewRect);
     if (Texture* clouds = GameTextures::MapClouds) {
+        std::vector<PixelRect> overClouds = hidden;
+        PixelRect solid;
+        if (drawMountains && HiddenUnder(mountains->GetTexture(), rect, solid)) overClouds.push_back(solid);
         float w = ScreenWidth;
         float h = ScreenHeight;
         float a = cloudPhase <= 0.0f ? cloudPhase + 1.0f : cloudPhase;
@@ -74,24 +98,28 @@ void MapScene::DrawBackdrop() {
         for (float top = std::round(0.2f * scroll); top + h >= 0.0f; top -= step) {
             RectF band(0.0f, top, w, top + h);
             if (!Overlaps(band, viewRect)) continue;
-            DrawTextureQuad(clouds, RectF(0.0f, top, a * w, top + h), RectF(1.0f - a, 0.0f, 1.0f, 1.0f));
-            DrawTextureQuad(clouds, RectF(a * w - 1.0f, top, w, top + h), RectF(0.0f, 0.0f, 1.0f - a, 1.0f));
+            RectF left(0.0f, top, a * w, top + h);
+            RectF right(a * w - 1.0f, top, w, top + h);
+            DrawUncovered(left, overClouds,
+                          [&] { DrawTextureQuad(clouds, left, RectF(1.0f - a, 0.0f, 1.0f, 1.0f)); });
+            DrawUncovered(right, overClouds,
+                          [&] { DrawTextureQuad(clouds, right, RectF(0.0f, 0.0f, 1.0f - a, 1.0f)); });
         }
     }
-    const GUIControl* mountains = Control("mountains", true);
-    RectF rect;
-    if (mountains && ControlRect("mountains", PointF(0.0f, 0.5f * scroll), rect) && Overlaps(rect, viewRect))
-        DrawTextureQuad(mountains->GetTexture(), rect, FullWindow);
+    if (drawMountains)
+        DrawUncovered(rect, hidden, [&] { DrawTextureQuad(mountains->GetTexture(), rect, FullWindow); });
 }
 
-void MapScene::DrawFloor(int i) {
+void MapScene::DrawFloor(int i, const std::vector<PixelRect>& hidden) {
     RectF rect;
     PointF offset;
     if (!FloorRect(i, rect, offset) || !Overlaps(rect, viewRect)) return;
     std::string name;
     FloorLayoutName(i, name);
-    if (const GUIControl* control = Control(name, true))
-        DrawTextureQuad(control->GetTexture(), rect, FullWindow);
+    if (const GUIControl* control = Control(name, true)) {
+        std::vector<PixelRect> above(hidden.begin() + std::min<size_t>(hidden.size(), i + 1), hidden.end());
+        DrawUncovered(rect, above, [&] { DrawTextureQuad(control->GetTexture(), rect, FullWindow); });
+    }
     if (i == static_cast<int>(floors.size()) - 1 ||
         (userAvatarPosition.x == 0.0f && userAvatarPosition.y == 0.0f))
         DrawTopFloorAvatars();

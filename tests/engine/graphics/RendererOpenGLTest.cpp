@@ -10,6 +10,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageDecoder.h"
+#include "engine/graphics/Overdraw.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureManager.h"
 #include "tests/engine/graphics/ImageFixtures.h"
@@ -47,6 +48,7 @@ protected:
     void TearDown() override {
         RendererOpenGL::ForceNoNPOT(false);
         RendererOpenGL::ForceFullFill(false);
+        ForceDrawHidden(false);
         ActiveRenderer = nullptr;
         ResetGraphicsStartValues();
     }
@@ -406,4 +408,87 @@ TEST_F(RendererOpenGLTest, FillShortcutsChangeNoPixel) {
     }
     SetTexture(nullptr);
     for (Texture* texture : {&rgbTexture, &fullTexture, &halfTexture}) renderer.DeleteTexture(texture);
+}
+
+// Layers left out where a later picture is solid: a hill of 32 x 16, see-through above and solid
+// from its row 6, and a block of 16 x 16, solid inside a half-transparent rim, over a stretched
+// backdrop, one to one, off the pixel grid, stretched and shrunk. The frames equal the ones drawn
+// with every layer whole, byte for byte.
+TEST_F(RendererOpenGLTest, HiddenLayersLeftOutChangeNoPixel) {
+    std::vector<uint8_t> rgb = StrongColours(32, 16);
+    std::vector<uint8_t> hill, block;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const uint8_t* c = &rgb[(static_cast<size_t>(y) * 32 + x) * 3];
+            hill.insert(hill.end(),
+                        {c[0], c[1], c[2], static_cast<uint8_t>(y >= 6 ? 255 : (x + y) % 3 * 100)});
+            if (x >= 16) continue;
+            bool solid = x >= 3 && x < 13 && y >= 2 && y < 14;
+            block.insert(block.end(), {c[2], c[0], c[1], static_cast<uint8_t>(solid ? 255 : 100)});
+        }
+    }
+    Texture backdrop =
+        MakeTexture(32, 16, 32, 16,
+                    renderer.CreateTexture(32, 16, rgb.data(), PixelFormat::RGB, TextureWrap::Clamp, false));
+    Texture hillTexture = MakeTexture(
+        32, 16, 32, 16,
+        renderer.CreateTexture(32, 16, hill.data(), PixelFormat::RGBA, TextureWrap::Clamp, false));
+    Texture blockTexture = MakeTexture(
+        16, 16, 16, 16,
+        renderer.CreateTexture(16, 16, block.data(), PixelFormat::RGBA, TextureWrap::Clamp, false));
+    hillTexture.opaqueArea = LargestOpaqueArea(hill.data(), 32, 16, 32 * 4, PixelFormat::RGBA);
+    blockTexture.opaqueArea = LargestOpaqueArea(block.data(), 16, 16, 16 * 4, PixelFormat::RGBA);
+    ASSERT_EQ(hillTexture.opaqueArea.y1, 6);
+    struct Case {
+        const char* what;
+        RectF hill;
+        RectF block;
+        BlendMode mode;
+    };
+    const Case cases[] = {
+        {"one to one", RectF(16, 48, 48, 64), RectF(20, 30, 36, 46), BlendMode::Alpha},
+        {"the hill across the screen", RectF(0, 32, 64, 64), RectF(8, 8, 24, 24), BlendMode::Alpha},
+        {"off the pixel grid", RectF(3.5f, 40.25f, 35.5f, 56.25f), RectF(30.3f, 20.7f, 46.3f, 36.7f),
+         BlendMode::Alpha},
+        {"stretched", RectF(-7, 20, 70, 61), RectF(10, 5, 50.5f, 41), BlendMode::AlphaAlt},
+        {"shrunk", RectF(30, 50, 51, 60.5f), RectF(5, 5, 15.5f, 14), BlendMode::Alpha},
+        {"premultiplied", RectF(0, 40, 64, 72), RectF(12, 12, 44, 44), BlendMode::Premultiplied},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> frames[2];
+        size_t hiddenParts = 0;
+        // Drawn whole first, then with the hidden parts left out.
+        for (int clipped = 0; clipped < 2; ++clipped) {
+            ForceDrawHidden(clipped == 0);
+            BeginFrame();
+            ChangeBlendMode(c.mode);
+            std::vector<PixelRect> overHill(1), overBackdrop(2);
+            HiddenUnder(&blockTexture, c.block, overHill[0]);
+            overBackdrop[0] = overHill[0];
+            HiddenUnder(&hillTexture, c.hill, overBackdrop[1]);
+            for (const PixelRect& part : overBackdrop) hiddenParts += part.IsEmpty() ? 0 : 1;
+            const RectF screen(0, 0, Side, Side);
+            DrawUncovered(screen, overBackdrop, [&] {
+                SetTexture(&backdrop);
+                DrawRect(screen, FullUv, WhiteColor, 2.0f);
+            });
+            DrawUncovered(c.hill, overHill, [&] {
+                SetTexture(&hillTexture);
+                DrawRect(c.hill, FullUv, WhiteColor, 2.0f);
+            });
+            SetTexture(&blockTexture);
+            DrawRect(c.block, FullUv, WhiteColor, 2.0f);
+            RestoreBlendMode();
+            renderer.ReadScreenPixels(0, 0, Side, Side, frames[clipped]);
+        }
+        // The case leaves something out at all: both pictures hide pixels.
+        EXPECT_EQ(hiddenParts, 2u) << c.what;
+        ASSERT_EQ(frames[0].size(), frames[1].size()) << c.what;
+        size_t differing = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
+        EXPECT_EQ(differing, 0u) << c.what;
+    }
+    ForceDrawHidden(false);
+    SetTexture(nullptr);
+    for (Texture* texture : {&backdrop, &hillTexture, &blockTexture}) renderer.DeleteTexture(texture);
 }

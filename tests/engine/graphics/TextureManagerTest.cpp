@@ -415,3 +415,34 @@ TEST_F(TextureManagerTest, HitMaskOneBitPerPairOfPixels) {
     ASSERT_EQ(texture->hitMask.size(), 1u);
     EXPECT_EQ(texture->hitMask[0], 0x02);
 }
+
+TEST_F(TextureManagerTest, APictureKnowsItsSolidBlockOnceLoaded) {
+    // 300 x 80: see-through above row 30, solid below; a small or cut picture is not looked at.
+    std::vector<uint8_t> rgba(300 * 80 * 4, 200);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 300; ++x) rgba[(size_t(y) * 300 + x) * 4 + 3] = y < 30 ? 0 : 255;
+    data.Write("hill.png", EncodePNG({300, 80, PNG_COLOR_TYPE_RGBA, 8, false, rgba, {}, {}}));
+    std::vector<uint8_t> small(100 * 80 * 4, 255);
+    data.Write("small.png", EncodePNG({100, 80, PNG_COLOR_TYPE_RGBA, 8, false, small, {}, {}}));
+    data.Write("page.png", EncodePNG({300, 80, PNG_COLOR_TYPE_RGBA, 8, false, rgba, {}, {}}));
+    data.Write("sky.jpg", EncodeJPEG(300, 100, 3, std::vector<uint8_t>(300 * 100 * 3, 90)));
+    Scan();
+    Texture* hill = FindTexture("hill.png");
+    EXPECT_TRUE(hill->opaqueArea.IsEmpty());
+    LoadTexture(hill);
+    EXPECT_EQ(hill->opaqueArea.x1, 0);
+    EXPECT_EQ(hill->opaqueArea.y1, 30);
+    EXPECT_EQ(hill->opaqueArea.x2, 300);
+    EXPECT_EQ(hill->opaqueArea.y2, 80);
+    Texture* sky = FindTexture("sky.jpg");
+    LoadTexture(sky);
+    EXPECT_EQ(sky->opaqueArea.x2, 300);
+    EXPECT_EQ(sky->opaqueArea.y2, 100);
+    Texture* small_ = FindTexture("small.png");
+    LoadTexture(small_);
+    EXPECT_TRUE(small_->opaqueArea.IsEmpty());
+    Texture* page = FindTexture("page.png");
+    page->usedRows = 40;
+    LoadTexture(page);
+    EXPECT_TRUE(page->opaqueArea.IsEmpty());
+}
