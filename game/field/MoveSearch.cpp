@@ -564,13 +564,21 @@ void Field::EvaluateChains() {
 }
 
 uint64_t Field::CandidatesCheck() const {
+    // Each part weighed apart and summed: no part waits on the one before.
+    constexpr uint64_t Odd = UINT64_C(0x9e3779b97f4a7c15);
     uint64_t check = reinterpret_cast<uintptr_t>(Candidates.data()) ^ (Candidates.size() << 48);
+    uint64_t weight = 1;
     for (const ChainCandidate& candidate : Candidates) {
-        check = check * UINT64_C(0x100000001b3) ^ static_cast<uint32_t>(candidate.value);
-        check = check * UINT64_C(0x100000001b3) ^ reinterpret_cast<uintptr_t>(candidate.cells.data());
-        for (const CellPos& pos : candidate.cells)
-            check = check * UINT64_C(0x100000001b3) ^ static_cast<uint64_t>(pos.row * 8 + pos.col);
-        check = check * UINT64_C(0x100000001b3) ^ candidate.cells.size();
+        check += (reinterpret_cast<uintptr_t>(candidate.cells.data()) ^ candidate.cells.size()) * weight;
+        check += static_cast<uint64_t>(static_cast<uint32_t>(candidate.value)) * (weight + Odd);
+        uint64_t cells = 0;
+        uint64_t place = 1;
+        for (const CellPos& pos : candidate.cells) {
+            cells += static_cast<uint64_t>(pos.row * 8 + pos.col + 1) * place;
+            place += Odd;
+        }
+        check += cells * (weight * 2 + 1);
+        weight += 2 * Odd;
     }
     return check;
 }
