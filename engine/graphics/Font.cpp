@@ -17,6 +17,9 @@ bool FontIsJa66 = false;
 
 namespace {
 
+// Counts the sweeps; 0 is never current, so a page not yet drawn is never drawn in it.
+unsigned CurrentSweep = 1;
+
 std::string Attribute(const std::string& line, const char* key) {
     std::string out;
     GetAttribute(line, key, out);
@@ -153,6 +156,7 @@ void Font::ParsePage(const std::string& line) {
     pages_.push_back(FindTexture(Attribute(line, "file=")));
     immediate_.emplace_back();
     deferred_.emplace_back();
+    pageDrawnIn_.push_back(0);
 }
 
 void Font::ParseChar(const std::string& line) {
@@ -278,9 +282,14 @@ void Font::Flush(bool immediate) {
         if (batches[page].empty()) continue;
         // Binding loads the page; its uv scale maps page rows onto a texture cut short.
         Texture* texture = pages_[page];
+        pageDrawnIn_[page] = CurrentSweep;
         SetTexture(texture);
         DrawQuadBatch(batches[page], texture && !texture->atlas ? texture->uvScale : PointF(1.0f, 1.0f));
     }
+}
+
+bool Font::PageDrawnSinceSweep(size_t page) const {
+    return page < pageDrawnIn_.size() && pageDrawnIn_[page] == CurrentSweep;
 }
 
 void Font::ResetDeferred() {
@@ -349,4 +358,26 @@ void DestroyFonts() {
     FontList.clear();
     CurrentFontIndex = -1;
     FontsLoaded = false;
+}
+
+void StartFontPageSweep() {
+    ++CurrentSweep;
+    if (CurrentSweep == 0) ++CurrentSweep;
+}
+
+void FreeFontPagesNotDrawnSinceSweep() {
+    if (!ActiveRenderer) return;
+    // Two fonts may share a page: it stays when either drew it.
+    std::vector<Texture*> drawn;
+    for (const std::unique_ptr<Font>& font : FontList) {
+        for (size_t page = 0; page < font->Pages().size(); ++page)
+            if (font->PageDrawnSinceSweep(page)) drawn.push_back(font->Pages()[page]);
+    }
+    for (const std::unique_ptr<Font>& font : FontList) {
+        for (Texture* texture : font->Pages()) {
+            if (!texture || texture->rendererId == -1) continue;
+            if (std::find(drawn.begin(), drawn.end(), texture) == drawn.end())
+                ActiveRenderer->DeleteTexture(texture);
+        }
+    }
 }

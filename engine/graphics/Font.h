@@ -57,6 +57,8 @@ public:
     float FindKerning(int first, int second) const;
 
     const std::vector<Texture*>& Pages() const { return pages_; }
+    // True when the page drew a batch since the last StartFontPageSweep().
+    bool PageDrawnSinceSweep(size_t page) const;
     const std::vector<std::vector<FontQuad>>& ImmediateBatches() const { return immediate_; }
     const std::vector<std::vector<FontQuad>>& DeferredBatches() const { return deferred_; }
     size_t GlyphCount() const { return glyphs_.size(); }
@@ -84,6 +86,8 @@ private:
     std::vector<float> pageBottoms_;
     // Per page, the rows asked of it so far: glyphs above that draw without a new upload.
     std::vector<int> pageReach_;
+    // Per page, the sweep during which it last drew.
+    std::vector<unsigned> pageDrawnIn_;
     std::vector<std::vector<FontQuad>> immediate_;
     std::vector<std::vector<FontQuad>> deferred_;
     std::vector<Glyph> glyphs_;
@@ -116,3 +120,8 @@ float GetTextScaleForHeight(float height);
 float GetTextScaleToFitRect(const std::u16string& text, const RectF& rect);
 void ResetDeferredText();
 void DestroyFonts();
+// A new scene starts: pages are counted as drawn again from here.
+void StartFontPageSweep();
+// Frees the textures of the pages no font drew since the sweep started; the next draw loads
+// them again. A scene leaves the pages of the scenes before it behind this way.
+void FreeFontPagesNotDrawnSinceSweep();

@@ -35,6 +35,12 @@ void ReturnFreedHeapPages() {
 #endif
 }
 
+// Two seconds into a scene (at 60 frames a second) the font pages it has not drawn belong to the
+// scenes before it and are freed; the heap its first frames freed (the driver's shader builds
+// among it) goes back to the system with them.
+constexpr int FontSweepFrames = 120;
+int framesToFontSweep = -1;
+
 constexpr uint32_t MaxRawFrameMs = 10000;
 constexpr float MaxFrameTimeMs = 66.0f;
 
@@ -94,6 +100,7 @@ uint32_t ClockMs() {
 }
 
 void ResetFrameClock() {
+    framesToFontSweep = -1;
     clockStarted = false;
     previousFrameClock = 0;
     FrameTimeMs = 1.0f;
@@ -106,7 +113,14 @@ void UpdateFrame() {
     MainThreadQueue::RunOne();
     BaseScene* before = CurrentScene;
     PerformPendingSwitch();
-    if (CurrentScene != before) ReturnFreedHeapPages();
+    if (CurrentScene != before) {
+        ReturnFreedHeapPages();
+        StartFontPageSweep();
+        framesToFontSweep = FontSweepFrames;
+    } else if (framesToFontSweep > 0 && --framesToFontSweep == 0) {
+        FreeFontPagesNotDrawnSinceSweep();
+        ReturnFreedHeapPages();
+    }
     CurrentScene->Update();
     UpdateServices();
 }

@@ -13,6 +13,7 @@
 #include "game/field/Level.h"
 #include "game/level/ChipSprites.h"
 #include "game/level/GameSceneHooks.h"
+#include "game/level/GameTextures.h"
 #include "game/level/SoundCues.h"
 
 GameSceneHooks GameSceneHookTable;
@@ -122,6 +123,7 @@ void GameScene::StartLevel() {
     PlaceField();
     LevelInstance.FillField();
     LevelInstance.Restart();
+    if (CurrentField) GameTextures::FreeObstacleAtlasUnlessUsed(*CurrentField);
     Run(hooks.clearLevelStatistics);
     Run(hooks.initAchievements);
     Run(hooks.lowerInterstitialCooldown);

@@ -8,6 +8,7 @@
 #include "engine/graphics/TextureAtlas.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/RequiredAssets.h"
+#include "game/field/Field.h"
 #include "game/field/InGameAction.h"
 #include "game/field/Level.h"
 
@@ -128,6 +129,14 @@ void UnloadPackStyle() {
     BoosterIcons.clear();
     BoosterIconsHighlighted.clear();
     UnloadPersistent();
+}
+
+void FreeObstacleAtlasUnlessUsed(const Field& field) {
+    for (const auto& row : field.Cells) {
+        for (const FieldCell& cell : row)
+            if (cell.Obstacle) return;
+    }
+    DeleteLoaded(ObstacleAtlasTexture);
 }
 
 void UnloadIconTextures() {

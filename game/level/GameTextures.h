@@ -6,6 +6,8 @@
 
 #include "game/RequiredAssets.h"
 
+class Field;
+
 class Sprite;
 class Texture;
 
@@ -43,6 +45,9 @@ void LoadAtlases();
 void LoadFieldFrames();
 void LoadBoosterIcons();
 void UnloadPackStyle();
+// Obstacles come only with a level's own layout (and from each other): a field that starts
+// without one never draws the obstacle atlas, which is freed then and loads again at its next draw.
+void FreeObstacleAtlasUnlessUsed(const Field& field);
 void UnloadIconTextures();
 void UnloadPersistent();
 // "ingame" + action (+ gravity for CHANGE_GRAVITY) + ".png" and + "_hl.png"; null when missing.

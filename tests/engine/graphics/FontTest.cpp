@@ -324,4 +324,41 @@ TEST_F(FontTest, APageWithoutAsciiGlyphsIsAskedForWhole) {
     DestroyTextures();
 }
 
+TEST_F(FontTest, ASweepFreesThePagesNoFontDrewSinceItStarted) {
+    struct Case {
+        const char* drawnFont;  // which of the three fonts draws after the sweep starts
+        bool sharedKept, ownKept;
+    } cases[] = {{"shared", true, false}, {"own", true, true}, {"none", false, false}};
+    for (const Case& c : cases) {
+        Texture* shared = GetOrCreateTexture("shared.png");
+        Texture* own = GetOrCreateTexture("own.png");
+        auto fontOn = [](const char* file) {
+            auto font = std::make_unique<Font>();
+            font->Parse("common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\npage id=0 file=\"" +
+                        std::string(file) + "\"\nchar id=97 x=0 y=0 width=9 height=12 page=0\n");
+            return font;
+        };
+        FontList.push_back(fontOn("shared.png"));
+        FontList.push_back(fontOn("shared.png"));
+        FontList.push_back(fontOn("own.png"));
+        uint8_t pixels[16] = {};
+        for (Texture* page : {shared, own})
+            page->rendererId =
+                renderer->CreateTexture(2, 2, pixels, PixelFormat::RGBA, TextureWrap::Clamp, false);
+        // Drawn before the sweep counts for nothing.
+        for (const auto& font : FontList) font->Draw(1.0f, u"a", PointF(0, 0), false, false, false);
+        StartFontPageSweep();
+        std::string drawn = c.drawnFont;
+        // The second of the two fonts on the shared page, or the font on the page of its own.
+        if (drawn == "shared") FontList[1]->Draw(1.0f, u"a", PointF(0, 0), false, false, false);
+        if (drawn == "own") FontList[2]->Draw(1.0f, u"a", PointF(0, 0), false, false, false);
+        if (drawn == "own") FontList[0]->Draw(1.0f, u"a", PointF(0, 0), false, false, false);
+        FreeFontPagesNotDrawnSinceSweep();
+        EXPECT_EQ(shared->rendererId != -1, c.sharedKept) << c.drawnFont;
+        EXPECT_EQ(own->rendererId != -1, c.ownKept) << c.drawnFont;
+        DestroyFonts();
+        DestroyTextures();
+    }
+}
+
 }  // namespace

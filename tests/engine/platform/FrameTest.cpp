@@ -10,6 +10,10 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/fx/FXHost.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureManager.h"
 #include "engine/ui/BaseScene.h"
 #include "engine/ui/GUIElement.h"
 #include "engine/ui/GUIElementList.h"
@@ -240,6 +244,37 @@ TEST_F(FrameTest, ShutdownStopsTheSoundHost) {
     ShutdownGame();
     EXPECT_EQ(ActiveSoundHost, nullptr);
     ShutdownGame();
+}
+
+TEST_F(FrameTest, TwoSecondsAfterASwitchTheFontPagesTheSceneDidNotDrawAreFreed) {
+    CreateRenderer();
+    const char* const files[2] = {"kept.png", "left.png"};
+    for (const char* file : files) {
+        Texture* page = GetOrCreateTexture(file);
+        uint8_t pixels[16] = {};
+        page->rendererId =
+            ActiveRenderer->CreateTexture(2, 2, pixels, PixelFormat::RGBA, TextureWrap::Clamp, false);
+        FontList.push_back(std::make_unique<Font>());
+        FontList.back()->Parse("common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\npage id=0 file=\"" +
+                               std::string(file) + "\"\nchar id=97 x=0 y=0 width=9 height=12 page=0\n");
+    }
+    RecordingScene a("a"), b("b");
+    a.SwitchTo();
+    UpdateFrame();
+    b.SwitchTo();
+    UpdateFrame();
+    for (int frame = 1; frame < 120; ++frame) {
+        FontList[0]->Draw(1.0f, u"a", PointF(0, 0), false, false, false);
+        UpdateFrame();
+    }
+    EXPECT_NE(FindTexture("kept.png")->rendererId, -1);
+    EXPECT_NE(FindTexture("left.png")->rendererId, -1);
+    UpdateFrame();
+    EXPECT_NE(FindTexture("kept.png")->rendererId, -1);
+    EXPECT_EQ(FindTexture("left.png")->rendererId, -1);
+    DestroyFonts();
+    DestroyTextures();
+    DestroyRenderer();
 }
 
 }  // namespace

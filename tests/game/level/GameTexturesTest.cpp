@@ -2,6 +2,8 @@
 #include "engine/core/StringTable.h"
 #include "engine/core/TileSize.h"
 #include "game/RequiredAssets.h"
+#include "game/field/Field.h"
+#include "game/field/Obstacle.h"
 #include "game/level/LevelTexts.h"
 
 namespace {
@@ -91,6 +93,21 @@ TEST_F(GameTexturesTest, BordersFollowTheAssetScale) {
     GameTextures::UnloadPackStyle();
     EXPECT_EQ(GameTextures::Border, nullptr);
     EXPECT_TRUE(GameTextures::FieldFrames.empty());
+}
+
+TEST_F(GameTexturesTest, AFieldWithoutObstaclesFreesTheObstacleAtlas) {
+    ObstacleDesc desc;
+    for (bool withObstacle : {true, false}) {
+        GameTextures::ObstacleAtlasTexture = MakeTexture("obstacles.png", 8, 8);
+        Field field;
+        if (withObstacle) field.Cells[6][7].Obstacle = std::make_unique<Obstacle>(&desc, &field.Cells[6][7]);
+        GameTextures::FreeObstacleAtlasUnlessUsed(field);
+        EXPECT_EQ(GameTextures::ObstacleAtlasTexture->rendererId != -1, withObstacle) << withObstacle;
+        // The slot keeps the texture: a later field with obstacles loads it at its first draw.
+        ASSERT_NE(GameTextures::ObstacleAtlasTexture, nullptr);
+        EXPECT_EQ(GameTextures::ObstacleAtlasTexture->name, "obstacles.png");
+    }
+    GameTextures::ObstacleAtlasTexture = nullptr;
 }
 
 TEST_F(GameTexturesTest, ActionIconsNameGravityOnlyForChangeGravity) {
