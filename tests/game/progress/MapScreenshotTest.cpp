@@ -1,7 +1,8 @@
 // Under a private X server: the map of the packed data drawn at several scrolls and cloud phases,
 // once as the scene draws it (the parts of the clouds, mountains and floors that a floor drawn
 // later paints over left out) and once with every layer drawn whole. The frames are the same byte
-// for byte; the first goes to build/map_scene.png for a person to look at.
+// for byte, at four window sizes; the first at 1024 x 768 goes to build/map_scene.png for a person
+// to look at.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -29,9 +30,6 @@
 
 namespace {
 
-constexpr int Width = 1024;
-constexpr int Height = 768;
-
 bool DataExists() {
     struct stat info {};
     return stat((BuildDir() + "/data/map.desc").c_str(), &info) == 0 &&
@@ -47,9 +45,17 @@ std::vector<std::string> ListFile(const std::string& name, const std::string& ke
     return values;
 }
 
-class MapScreenshotTest : public ProgressTest {};
+struct ScreenSize {
+    int width;
+    int height;
+};
 
-TEST_F(MapScreenshotTest, LayersLeftOutUnderTheFloorsChangeNoPixel) {
+// The usual window, a square-ish one, a wide one that stretches the map, and a small one.
+class MapScreenshotTest : public ProgressTest, public testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(MapScreenshotTest, LayersLeftOutUnderTheFloorsChangeNoPixel) {
+    const int Width = GetParam().width;
+    const int Height = GetParam().height;
     if (!DataExists()) GTEST_SKIP() << "no packed data in " << BuildDir() << "/data";
     SharedXvfb server;
     ASSERT_TRUE(server.Ok());
@@ -112,11 +118,22 @@ TEST_F(MapScreenshotTest, LayersLeftOutUnderTheFloorsChangeNoPixel) {
         size_t differing = 0;
         for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
         EXPECT_EQ(differing, 0u) << "scroll " << view.scroll << ", clouds at " << view.cloudPhase;
-        if (!written) written = WritePng(BuildDir() + "/map_scene.png", Width, Height, frames[0]);
+        if (!written && Width == 1024 && Height == 768)
+            written = WritePng(BuildDir() + "/map_scene.png", Width, Height, frames[0]);
     }
     // The floors' pictures do hide what is under them: the comparison is not of two whole draws.
     EXPECT_GT(hiddenFloors, 0);
-    EXPECT_TRUE(written);
+    if (Width == 1024 && Height == 768) {
+        EXPECT_TRUE(written);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MapScreenshotTest,
+                         testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 1024},
+                                         ScreenSize{1920, 1080}, ScreenSize{800, 600}),
+                         [](const testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
