@@ -73,9 +73,8 @@ void AutoPlayField::PlayMove() {
 }
 
 void AutoPlayField::CountChainLengths() {
-    int lengths[9] = {};
-    for (size_t chain = 0; chain < CandidateChainCount(); ++chain)
-        lengths[std::min(CandidateChainSize(chain), 8)]++;
+    int lengths[9];
+    CountCandidateChainLengths(lengths);
     int longest = 0;
     for (int n = 8; n >= 3 && longest == 0; --n)
         if (lengths[n] > 0) longest = n;

@@ -1,7 +1,9 @@
 #include "game/field/AutoPlayRun.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "game/field/AutoPlayField.h"
 #include "game/field/BonusFlights.h"
@@ -25,12 +27,26 @@ bool LevelClockStopped(const Field& field) {
     }
 }
 
-// The stream's general format with two significant digits.
+// The stream's general format with two significant digits. The same few pairs come back run
+// after run, and the library's formatting costs more than the rest of a report row: each pair is
+// formatted once and kept in a small table.
 std::string Ratio(int count, int moves) {
-    float value = static_cast<float>(count) / static_cast<float>(moves);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2g", static_cast<double>(value));
-    return text;
+    struct Formatted {
+        int count = 0;
+        int moves = 0;
+        bool known = false;
+        char text[32] = {};
+    };
+    static Formatted table[1024];
+    Formatted& slot = table[(static_cast<unsigned>(count) * 131u + static_cast<unsigned>(moves)) % 1024u];
+    if (!slot.known || slot.count != count || slot.moves != moves) {
+        float value = static_cast<float>(count) / static_cast<float>(moves);
+        std::snprintf(slot.text, sizeof slot.text, "%.2g", static_cast<double>(value));
+        slot.count = count;
+        slot.moves = moves;
+        slot.known = true;
+    }
+    return slot.text;
 }
 
 }  // namespace
@@ -46,11 +62,47 @@ void AdvanceLevelTime(const Field& field, float dtMs) {
     if (!LevelClockStopped(field)) LevelInstance.TimeUsed += dtMs / 1000.0f;
 }
 
+namespace {
+
+// The memory of the move search's lists, from one run's field to the next: a new field's lists are
+// empty either way, and the next run does not take it from the heap again.
+struct ListMemory {
+    std::vector<ChainCandidate> candidates;
+    std::vector<Field::SearchChain> chains;
+    std::vector<uint64_t> chainParts;
+} KeptLists;
+
+void KeepListMemory(Field* field) {
+    if (!field) return;
+    for (std::vector<ChainCandidate>* from : {&field->Candidates, &field->SpareCandidates}) {
+        for (ChainCandidate& candidate : *from) {
+            candidate.cells.clear();
+            KeptLists.candidates.push_back(std::move(candidate));
+        }
+    }
+    if (field->SearchInput.chains.capacity() > KeptLists.chains.capacity())
+        KeptLists.chains.swap(field->SearchInput.chains);
+    if (field->SearchInput.chainParts.capacity() > KeptLists.chainParts.capacity())
+        KeptLists.chainParts.swap(field->SearchInput.chainParts);
+}
+
+void GiveListMemory(Field& field) {
+    field.SpareCandidates.swap(KeptLists.candidates);
+    KeptLists.chains.clear();
+    KeptLists.chainParts.clear();
+    field.SearchInput.chains.swap(KeptLists.chains);
+    field.SearchInput.chainParts.swap(KeptLists.chainParts);
+}
+
+}  // namespace
+
 AutoPlayField* StartAutoPlayLevel(const AutoPlaySetup& setup) {
     Level& level = LevelInstance;
     level.Normalize();
+    KeepListMemory(CurrentField);
     delete CurrentField;
     auto* field = new AutoPlayField();
+    GiveListMemory(*field);
     CurrentField = field;
     field->HintPoolPercent = setup.hintPoolPercent;
     level.Session.Boosters = AutoPlayBoosters(setup.boosters);
@@ -101,6 +153,7 @@ void EndAutoPlayLevel() {
     // As the scene's release unloads the overlays, choosing them again.
     RandomFireballType();
     RandomLightningType();
+    KeepListMemory(CurrentField);
     delete CurrentField;
     CurrentField = nullptr;
 }

@@ -160,10 +160,12 @@ void Field::FreeCellsShuffled(CellList& out) {
     for (const CellPos& target : targets)
         if (target.IsInside()) free &= ~(UINT64_C(1) << (target.row * 8 + target.col));
     if (SelectedCell.IsInside()) free &= ~(UINT64_C(1) << (SelectedCell.row * 8 + SelectedCell.col));
-    out.clear();
+    // Sized once and written in place: a few dozen cells at every chain.
+    out.resize(static_cast<size_t>(CountCells(free)));
+    CellPos* cell = out.data();
     for (; free; free &= free - 1) {
         int at = __builtin_ctzll(free);
-        out.emplace_back(at / 8, at % 8);
+        *cell++ = CellPos(at / 8, at % 8);
     }
     RandomShuffle(out);
     // The head of the chain is taken first.

@@ -42,6 +42,16 @@ void Land(const BonusFlight& flight) {
 
 // Apart from the entry below, which most frames (nothing in the air) leave at once.
 __attribute__((noinline)) void StepFlights(float dtMs) {
+    // Most frames land nothing and start nothing: then every clock just counts down.
+    bool lands = false;
+    for (const BonusFlight& flight : Active) lands |= flight.timeLeftMs <= 0.0f;
+    bool starts = false;
+    for (const BonusFlight& flight : Delayed) starts |= !(flight.delayMs - dtMs > 0.0f);
+    if (!lands && !starts) {
+        for (BonusFlight& flight : Active) flight.timeLeftMs = std::max(flight.timeLeftMs - dtMs, 0.0f);
+        for (BonusFlight& flight : Delayed) flight.delayMs -= dtMs;
+        return;
+    }
     // Landed flights may start new ones (through the field); those wait for the next frame.
     size_t count = Active.size();
     for (size_t i = count; i-- > 0;) {

@@ -80,12 +80,15 @@ void Field::RunChainResolution() {
     if (HasTutorialStepLeft()) hooks.ClearFieldFX();
     std::fill(std::begin(BonusSoundFlags), std::end(BonusSoundFlags), false);
     ExpandBonuses(false);
+    // From here on only the obstacles, layers and score change.
+    HoldMarks();
     SpawnLineFX();
     HitObstacles(false);
     BreakTileLayers();
     RecordChainStatistics();
     SpawnChipBreakEffects();
     ScoreChain(true);
+    ReleaseMarks();
     StartScoreBarAnimation();
     TickObstacleMoveCounters();
     if (!EndDetonation && !DetonateAction) ++LevelInstance.MovesUsed;

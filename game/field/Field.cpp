@@ -95,6 +95,31 @@ __attribute__((target("avx2"))) uint64_t CellsMarkedEightWide(const FieldCell* c
     return found;
 }
 
+// The same for two sets of marks in one pass.
+__attribute__((target("avx2"))) void CellsMarkedTwiceEightWide(const FieldCell* cells, unsigned first,
+                                                               unsigned second, uint64_t& outFirst,
+                                                               uint64_t& outSecond) {
+    constexpr int Stride = static_cast<int>(sizeof(FieldCell));
+    const __m256i offsets =
+        _mm256_setr_epi32(0, Stride, 2 * Stride, 3 * Stride, 4 * Stride, 5 * Stride, 6 * Stride, 7 * Stride);
+    const __m256i wantedFirst = _mm256_set1_epi32(static_cast<int>(first));
+    const __m256i wantedSecond = _mm256_set1_epi32(static_cast<int>(second));
+    uint64_t foundFirst = 0, foundSecond = 0;
+    for (int at = 0; at < 64; at += 8) {
+        __m256i mark = _mm256_i32gather_epi32(&cells[at].Mark, offsets, 1);
+        __m256i inFirst = _mm256_slli_epi32(_mm256_srlv_epi32(wantedFirst, mark), 31);
+        __m256i inSecond = _mm256_slli_epi32(_mm256_srlv_epi32(wantedSecond, mark), 31);
+        foundFirst |=
+            static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(inFirst))))
+            << at;
+        foundSecond |=
+            static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(inSecond))))
+            << at;
+    }
+    outFirst = foundFirst;
+    outSecond = foundSecond;
+}
+
 __attribute__((target("avx2"))) uint64_t CellsOfKindEightWide(const FieldCell* cells, int kind) {
     constexpr int Stride = static_cast<int>(sizeof(FieldCell));
     const __m256i offsets =
@@ -119,10 +144,35 @@ bool HasEightWideGathers() {
 }  // namespace
 
 uint64_t Field::CellsMarked(unsigned marks) const {
+    if (HeldMarks.held) {
+        if (marks == RemovingMarks) return HeldMarks.removing;
+        if (marks == ChainMarks) return HeldMarks.chain;
+        // The removing marks are the chain's and HitByBonus.
+        if (marks == MarkBit(CellMark::HitByBonus)) return HeldMarks.removing & ~HeldMarks.chain;
+    }
 #if defined(__GNUC__) && defined(__x86_64__)
     if (HasEightWideGathers()) return CellsMarkedEightWide(&Cells[0][0], marks);
 #endif
     return CellsMarkedOneByOne(&Cells[0][0], marks);
+}
+
+void Field::HoldMarks() {
+    HeldMarks.held = false;
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasEightWideGathers()) {
+        CellsMarkedTwiceEightWide(&Cells[0][0], RemovingMarks, ChainMarks, HeldMarks.removing,
+                                  HeldMarks.chain);
+        HeldMarks.held = true;
+        return;
+    }
+#endif
+    HeldMarks.removing = CellsMarked(RemovingMarks);
+    HeldMarks.chain = CellsMarked(ChainMarks);
+    HeldMarks.held = true;
+}
+
+void Field::ReleaseMarks() {
+    HeldMarks.held = false;
 }
 
 uint64_t Field::CellsOfKind(int kind) const {

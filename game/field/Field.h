@@ -114,6 +114,11 @@ public:
     // The cells whose mark is among marks (MarkBit of each), bit row * 8 + col: one pass without
     // branches, for the scans that then visit only those cells.
     uint64_t CellsMarked(unsigned marks) const;
+    // While the marks stand still (the steps of a chain's resolution after its bonuses went off),
+    // the removing and chain boards are read once and CellsMarked answers from them; nothing may
+    // mark or unmark a cell until they are released.
+    void HoldMarks();
+    void ReleaseMarks();
     // The cells of that kind, bit row * 8 + col.
     uint64_t CellsOfKind(int kind) const;
     void CollectMarkedCells(bool chainOnly, bool previewOnly, CellList& out) const;
@@ -206,15 +211,28 @@ public:
     std::vector<CellList> Groups() const;
     std::vector<CellList> WildcardGroups() const;
     std::vector<CellList> CandidateChains() const;
-    size_t CandidateChainCount() const { return SearchInput.chains.size(); }
-    int CandidateChainSize(size_t index) const { return SearchInput.chains[index].size; }
+    size_t CandidateChainCount() const {
+        return SearchInput.chains.size() + static_cast<size_t>(SearchInput.groupCount);
+    }
+    int CandidateChainSize(size_t index) const;
+    // How many chains have each length (index = length, 8 for 8 and more).
+    void CountCandidateChainLengths(int lengths[9]) const;
     void CandidateChainCells(size_t index, CellList& out) const;
     void FloodFill(CellList& stack, CellList& group, bool sameKind);
     bool IsInGroup(const CellPos& pos) const;
     bool IsInWildcardGroup(const CellPos& pos) const;
     void FindCandidateChains();
     void KeepLongChains();
+    // Every candidate's value; true when none changed.
+    bool ValueCandidates();
+    // ChainScore (length, length), kept from the last time it was worked out with the same
+    // tile score and multiplier (length at most 64).
+    long long LengthScore(int length, int perTile);
     void EvaluateChains();
+    // The whole search: regions, chains, candidates and their values, in order.
+    void SearchMoves();
+    // A check of the candidates' lists, cells and values as the search left them.
+    uint64_t CandidatesCheck() const;
     void PickHint();
     bool IsHintCell(const CellPos& pos) const;
     bool CheckNoMoves(bool enter);
@@ -296,8 +314,9 @@ public:
     int HintIndex = -1;
     bool MovesDirty = false;
     int HintPoolPercent = 24;
-    // A chain of the search: its parts (bit boards, bit row * 8 + col) from
-    // SearchInput.chainParts[first], the wildcards first, and its number of cells.
+    // A chain of the search that joins regions through wildcards: its parts (bit boards, bit
+    // row * 8 + col) from SearchInput.chainParts[first], the wildcards first, and its number of
+    // cells. The chains of the plain regions, after these, are the regions themselves.
     struct SearchChain {
         uint32_t first = 0;
         uint8_t parts = 0;
@@ -316,12 +335,24 @@ public:
         int groupCount = 0;
         int wildcardGroupCount = 0;
         uint64_t groups[64] = {};
+        uint8_t groupSizes[64] = {};
         uint64_t wildcardGroups[64] = {};
+        int chainLengths[9] = {};
+        // The chains the candidates were made from, and their check then.
+        bool candidatesKnown = false;
+        uint32_t candidatesFrom = 0;
+        uint64_t candidatesCheck = 0;
         std::vector<SearchChain> chains;
         std::vector<uint64_t> chainParts;
     } SearchInput;
     std::vector<ChainCandidate> SpareCandidates;
     std::vector<ChainCandidate> SortScratch;
+    struct {
+        bool known = false;
+        int perTile = 0;
+        float multiplier = 0.0f;
+        long long score = 0;
+    } KeptLengthScores[65];
     CellList NeighbourScratch;
     // The area of the bonus being applied, kept with its memory.
     CellList BonusArea;
@@ -363,6 +394,11 @@ public:
     std::vector<FieldQuad> SelectionMesh;
 
 private:
+    struct {
+        bool held = false;
+        uint64_t removing = 0;
+        uint64_t chain = 0;
+    } HeldMarks;
     void UpdateStateTimer(float dt);
     void UpdateCells(float dt);
     void UpdateMovingObstacles(float dt);

@@ -117,10 +117,33 @@ inline __attribute__((always_inline)) void StepClocks(FieldCell* cells, const fl
     }
 }
 
+// The clocks of the still obstacles (at most one a cell), Width to a vector, in the same way: all
+// vectors take each step before the next, so their adds overlap.
+template <class Lanes, int Width>
+inline __attribute__((always_inline)) void StepObstacleClocks(::Obstacle* const* obstacles, int total,
+                                                              const float* steps, int count) {
+    static_assert(sizeof(Lanes) == Width * sizeof(float), "one lane per clock");
+    constexpr int MaxVectors = 64 / Width;
+    float values[64] = {};
+    for (int i = 0; i < total; ++i) values[i] = obstacles[i]->AnimClock;
+    Lanes clocks[MaxVectors];
+    std::memcpy(clocks, values, sizeof clocks);
+    int used = (total + Width - 1) / Width;
+    for (int step = 0; step < count; ++step)
+        for (int v = 0; v < used; ++v) clocks[v] += steps[step];
+    std::memcpy(values, clocks, sizeof values);
+    for (int i = 0; i < total; ++i) obstacles[i]->AnimClock = values[i];
+}
+
 #if defined(__GNUC__) && defined(__x86_64__)
 // Where the processor has them, eight lanes to an add: the same adds, half the instructions.
 __attribute__((target("avx"))) void StepClocksEightWide(FieldCell* cells, const float* steps, int count) {
     StepClocks<EightLanes, 8>(cells, steps, count);
+}
+
+__attribute__((target("avx"))) void StepObstacleClocksEightWide(::Obstacle* const* obstacles, int total,
+                                                                const float* steps, int count) {
+    StepObstacleClocks<EightLanes, 8>(obstacles, total, steps, count);
 }
 
 bool HasEightWideAdds() {
@@ -167,14 +190,22 @@ __attribute__((noinline)) void Field::FindObstacleCells() {
 __attribute__((noinline)) void Field::CatchUpObstacleClocks() {
     if (ObstacleStepCount == 0) return;
     FieldCell* cells = &Cells[0][0];
+    ::Obstacle* still[64];
+    int total = 0;
     for (uint64_t rest = ObstacleCells & ~DynamicObstacleCells; rest; rest &= rest - 1) {
         int at = __builtin_ctzll(rest);
         ::Obstacle* obstacle = cells[at].Obstacle.get();
         if (!obstacle || obstacle->Serial != StillObstacleSerials[at]) continue;
-        float clock = obstacle->AnimClock;
-        for (int step = 0; step < ObstacleStepCount; ++step) clock += ObstacleSteps[step];
-        obstacle->AnimClock = clock;
+        still[total++] = obstacle;
     }
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasEightWideAdds()) {
+        StepObstacleClocksEightWide(still, total, ObstacleSteps, ObstacleStepCount);
+        ObstacleStepCount = 0;
+        return;
+    }
+#endif
+    StepObstacleClocks<FourLanes, 4>(still, total, ObstacleSteps, ObstacleStepCount);
     ObstacleStepCount = 0;
 }
 
@@ -227,10 +258,7 @@ void Field::UpdateIdleHint(float dt) {
 
 void Field::UpdateMoves() {
     if (!MovesDirty || State != FieldState::Play || PointerDown || IdleTime >= 2500.0f) return;
-    FindGroups();
-    FindCandidateChains();
-    KeepLongChains();
-    EvaluateChains();
+    SearchMoves();
     MovesDirty = false;
     if (Candidates.empty() && IsRefilling())
         EnterState(FieldState::NoMoves, StateDuration(FieldState::NoMoves));

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -56,15 +57,61 @@ __attribute__((target("avx2"))) bool ReadMovableKindsEightWide(const FieldCell* 
     return differ == 0;
 }
 
-bool HasEightWideGathers() {
+bool HasEightWideInts() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
 #endif
 
+// The cells of each colour (boards[0 .. MaxChipColours - 1]) from the kinds of the cells, and
+// the movable cells of any other kind (returned); NoCell is neither.
+uint64_t ColourBoardsOneByOne(const int* kinds, uint64_t* boards) {
+    for (int k = 0; k < MaxChipColours; ++k) boards[k] = 0;
+    uint64_t others = 0;
+    for (int at = 0; at < 64; ++at) {
+        int kind = kinds[at];
+        if (kind == ChipKind::NoCell) continue;
+        if (static_cast<unsigned>(kind) < static_cast<unsigned>(MaxChipColours))
+            boards[kind] |= UINT64_C(1) << at;
+        else
+            others |= UINT64_C(1) << at;
+    }
+    return others;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Eight kinds to a compare, each colour's board kept apart: no board waits on the one before.
+__attribute__((target("avx2"))) uint64_t ColourBoardsEightWide(const int* kinds, uint64_t* boards) {
+    uint64_t found[MaxChipColours] = {};
+    uint64_t listed = 0, holes = 0;
+    const __m256i noCell = _mm256_set1_epi32(ChipKind::NoCell);
+    for (int first = 0; first < 64; first += 8) {
+        __m256i kind = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kinds + first));
+        for (int k = 0; k < MaxChipColours; ++k) {
+            __m256i is = _mm256_cmpeq_epi32(kind, _mm256_set1_epi32(k));
+            uint64_t cells = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(is)));
+            found[k] |= cells << first;
+            listed |= cells << first;
+        }
+        __m256i hole = _mm256_cmpeq_epi32(kind, noCell);
+        holes |= static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hole))))
+                 << first;
+    }
+    for (int k = 0; k < MaxChipColours; ++k) boards[k] = found[k];
+    return ~(listed | holes);
+}
+#endif
+
+uint64_t ColourBoards(const int* kinds, uint64_t* boards) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasEightWideInts()) return ColourBoardsEightWide(kinds, boards);
+#endif
+    return ColourBoardsOneByOne(kinds, boards);
+}
+
 bool ReadMovableKinds(const FieldCell* cells, uint64_t obstacles, int* kinds) {
 #if defined(__GNUC__) && defined(__x86_64__)
-    if (HasEightWideGathers()) return ReadMovableKindsEightWide(cells, obstacles, kinds);
+    if (HasEightWideInts()) return ReadMovableKindsEightWide(cells, obstacles, kinds);
 #endif
     (void)obstacles;
     return ReadMovableKindsOneByOne(cells, kinds);
@@ -172,10 +219,7 @@ bool ChainValueGreater(const ChainCandidate& a, const ChainCandidate& b) {
 }
 
 void Field::RecomputeMoves() {
-    FindGroups();
-    FindCandidateChains();
-    KeepLongChains();
-    EvaluateChains();
+    SearchMoves();
     MovesDirty = false;
 }
 
@@ -217,18 +261,43 @@ std::vector<CellList> Field::WildcardGroups() const {
     return ListsOf(SearchInput.wildcardGroups, SearchInput.wildcardGroupCount);
 }
 
-void Field::CandidateChainCells(size_t index, CellList& out) const {
-    const SearchChain& chain = SearchInput.chains[index];
-    const uint64_t* parts = SearchInput.chainParts.data() + chain.first;
-    // Sized once and written in place: the candidates are copied out at every search.
-    out.resize(chain.size);
+namespace {
+
+// The cells of the boards in turn, each board's in row order, written over the list's old cells:
+// the list is only lengthened or shortened by the difference.
+void WriteCells(const uint64_t* boards, int count, CellList& out) {
+    int size = 0;
+    for (int board = 0; board < count; ++board) size += CountCells(boards[board]);
+    out.resize(static_cast<size_t>(size));
     CellPos* cell = out.data();
-    for (int part = 0; part < chain.parts; ++part) {
-        for (uint64_t rest = parts[part]; rest; rest &= rest - 1) {
+    for (int board = 0; board < count; ++board) {
+        for (uint64_t rest = boards[board]; rest; rest &= rest - 1) {
             int at = __builtin_ctzll(rest);
             *cell++ = CellPos(at / 8, at % 8);
         }
     }
+}
+
+}  // namespace
+
+int Field::CandidateChainSize(size_t index) const {
+    size_t joined = SearchInput.chains.size();
+    if (index < joined) return SearchInput.chains[index].size;
+    return SearchInput.groupSizes[index - joined];
+}
+
+void Field::CountCandidateChainLengths(int lengths[9]) const {
+    for (int n = 0; n < 9; ++n) lengths[n] = SearchInput.chainLengths[n];
+}
+
+void Field::CandidateChainCells(size_t index, CellList& out) const {
+    size_t joined = SearchInput.chains.size();
+    if (index >= joined) {
+        WriteCells(&SearchInput.groups[index - joined], 1, out);
+        return;
+    }
+    const SearchChain& chain = SearchInput.chains[index];
+    WriteCells(SearchInput.chainParts.data() + chain.first, chain.parts, out);
 }
 
 std::vector<CellList> Field::CandidateChains() const {
@@ -253,44 +322,47 @@ void Field::FindGroups() {
     constexpr int MaxKinds = MaxChipColours + 64;
     int kinds[MaxKinds];
     uint64_t kindCells[MaxKinds];
-    for (int k = 0; k < MaxChipColours; ++k) {
-        kinds[k] = k;
-        kindCells[k] = 0;
-    }
+    for (int k = 0; k < MaxChipColours; ++k) kinds[k] = k;
+    uint64_t others = ColourBoards(SearchInput.kinds, kindCells);
+    uint64_t movable = others;
+    for (int k = 0; k < MaxChipColours; ++k) movable |= kindCells[k];
     int kindCount = MaxChipColours;
-    uint64_t movable = 0;
-    int cellSlot[64];
-    for (int at = 0; at < 64; ++at) {
+    for (uint64_t rest = others; rest; rest &= rest - 1) {
+        int at = __builtin_ctzll(rest);
         int kind = SearchInput.kinds[at];
-        if (kind == ChipKind::NoCell) continue;
-        int k = kind;
-        if (static_cast<unsigned>(kind) >= static_cast<unsigned>(MaxChipColours)) {
-            k = MaxChipColours;
-            while (k < kindCount && kinds[k] != kind) ++k;
-            if (k == kindCount) {
-                kinds[kindCount] = kind;
-                kindCells[kindCount++] = 0;
-            }
+        int k = MaxChipColours;
+        while (k < kindCount && kinds[k] != kind) ++k;
+        if (k == kindCount) {
+            kinds[kindCount] = kind;
+            kindCells[kindCount++] = 0;
         }
-        cellSlot[at] = k;
         kindCells[k] |= UINT64_C(1) << at;
-        movable |= UINT64_C(1) << at;
     }
     int groups = 0, wildcardGroups = 0;
     for (uint64_t rest = movable; rest;) {
         uint64_t bit = rest & (~rest + 1);
-        int k = cellSlot[__builtin_ctzll(rest)];
-        uint64_t member = bit;
-        for (;;) {
-            uint64_t grown = DilateCells(member) & kindCells[k];
-            if (grown == member) break;
+        int k = SearchInput.kinds[__builtin_ctzll(rest)];
+        if (static_cast<unsigned>(k) >= static_cast<unsigned>(MaxChipColours)) {
+            int kind = k;
+            k = MaxChipColours;
+            while (kinds[k] != kind) ++k;
+        }
+        // Two steps before the first test: most regions lie within one step of their first cell,
+        // so the loop is seldom entered and its test seldom guessed wrong.
+        uint64_t same = kindCells[k];
+        uint64_t member = DilateCells(bit) & same;
+        uint64_t grown = DilateCells(member) & same;
+        while (grown != member) {
             member = grown;
+            grown = DilateCells(member) & same;
         }
         rest &= ~member;
-        if (kinds[k] == ChipKind::Wildcard)
+        if (kinds[k] == ChipKind::Wildcard) {
             SearchInput.wildcardGroups[wildcardGroups++] = member;
-        else
+        } else {
+            SearchInput.groupSizes[groups] = static_cast<uint8_t>(CountCells(member));
             SearchInput.groups[groups++] = member;
+        }
     }
     SearchInput.groupCount = groups;
     SearchInput.wildcardGroupCount = wildcardGroups;
@@ -362,10 +434,10 @@ void Field::FindCandidateChains() {
                  NextCombination(combination, pick, count));
         CombinationSteps += steps;
     }
-    for (int g = 0; g < SearchInput.groupCount; ++g) {
-        begin();
-        add(groups[g]);
-    }
+    int* lengths = SearchInput.chainLengths;
+    for (int n = 0; n < 9; ++n) lengths[n] = 0;
+    for (const SearchChain& chain : chains) ++lengths[std::min<int>(chain.size, 8)];
+    for (int g = 0; g < SearchInput.groupCount; ++g) ++lengths[std::min<int>(SearchInput.groupSizes[g], 8)];
     SearchInput.chainsKnown = true;
     SearchInput.chainsFrom = SearchInput.regions;
     SearchInput.combinationSteps = CombinationSteps;
@@ -374,8 +446,7 @@ void Field::FindCandidateChains() {
 // The candidates keep their memory as the lists do; the sort only swaps them around.
 void Field::KeepLongChains() {
     size_t count = 0;
-    for (size_t index = 0; index < SearchInput.chains.size(); ++index) {
-        if (SearchInput.chains[index].size < 3) continue;
+    auto next = [&]() -> ChainCandidate& {
         if (count == Candidates.size()) {
             if (SpareCandidates.empty()) {
                 Candidates.emplace_back();
@@ -386,9 +457,14 @@ void Field::KeepLongChains() {
             }
         }
         ChainCandidate& candidate = Candidates[count++];
-        CandidateChainCells(index, candidate.cells);
         candidate.value = 0;
-    }
+        return candidate;
+    };
+    for (const SearchChain& chain : SearchInput.chains)
+        if (chain.size >= 3)
+            WriteCells(SearchInput.chainParts.data() + chain.first, chain.parts, next().cells);
+    for (int g = 0; g < SearchInput.groupCount; ++g)
+        if (SearchInput.groupSizes[g] >= 3) WriteCells(&SearchInput.groups[g], 1, next().cells);
     while (Candidates.size() > count) {
         Candidates.back().cells.clear();
         SpareCandidates.push_back(std::move(Candidates.back()));
@@ -433,12 +509,28 @@ void StableSortByValue(std::vector<ChainCandidate>& items, std::vector<ChainCand
 
 // The worth of drawing a chain: its length bonus over the plain tile score, and in tile-layer
 // levels every layered cell it clears.
-void Field::EvaluateChains() {
+// ChainScore (length, length) reads the tile score and the length's multiplier alone: while both
+// are what they were, the score is too.
+long long Field::LengthScore(int length, int perTile) {
+    float multiplier = SelectedTilesMultiplierFor(length);
+    auto& kept = KeptLengthScores[length];
+    if (!kept.known || kept.perTile != perTile ||
+        std::memcmp(&kept.multiplier, &multiplier, sizeof multiplier) != 0) {
+        kept.score = ChainScore(length, length);
+        kept.perTile = perTile;
+        kept.multiplier = multiplier;
+        kept.known = true;
+    }
+    return kept.score;
+}
+
+bool Field::ValueCandidates() {
     int perTile = Gameplay.ScorePerTile.ValueOr(519);
     bool layers = LevelInstance.Mode == LevelMode::TileLayers;
     // The score of a length, worked out once per search (a chain never holds more than 64 cells).
     long long lengthScores[65];
     bool scored[65] = {};
+    bool same = true;
     for (ChainCandidate& candidate : Candidates) {
         int length = static_cast<int>(candidate.cells.size());
         int layered = 0;
@@ -449,7 +541,7 @@ void Field::EvaluateChains() {
         long long value;
         if (length <= 64) {
             if (!scored[length]) {
-                lengthScores[length] = ChainScore(length, length);
+                lengthScores[length] = LengthScore(length, perTile);
                 scored[length] = true;
             }
             value = lengthScores[length];
@@ -457,11 +549,57 @@ void Field::EvaluateChains() {
             value = ChainScore(length, length);
         }
         value -= static_cast<long long>(length) * perTile;
-        candidate.value = ClampedScoreSum(layered, value);
+        int worth = ClampedScoreSum(layered, value);
+        same &= candidate.value == worth;
+        candidate.value = worth;
     }
+    return same;
+}
+
+void Field::EvaluateChains() {
+    ValueCandidates();
     // Valuing marks each candidate for preview and clears the selection after it.
     if (!Candidates.empty()) ClearSelection();
     StableSortByValue(Candidates, SortScratch);
+}
+
+uint64_t Field::CandidatesCheck() const {
+    // Each part weighed apart and summed: no part waits on the one before.
+    constexpr uint64_t Odd = UINT64_C(0x9e3779b97f4a7c15);
+    uint64_t check = reinterpret_cast<uintptr_t>(Candidates.data()) ^ (Candidates.size() << 48);
+    uint64_t weight = 1;
+    for (const ChainCandidate& candidate : Candidates) {
+        check += (reinterpret_cast<uintptr_t>(candidate.cells.data()) ^ candidate.cells.size()) * weight;
+        check += static_cast<uint64_t>(static_cast<uint32_t>(candidate.value)) * (weight + Odd);
+        uint64_t cells = 0;
+        uint64_t place = 1;
+        for (const CellPos& pos : candidate.cells) {
+            cells += static_cast<uint64_t>(pos.row * 8 + pos.col + 1) * place;
+            place += Odd;
+        }
+        check += cells * (weight * 2 + 1);
+        weight += 2 * Odd;
+    }
+    return check;
+}
+
+// When the chains are those the candidates were made from, and the candidates are as that search
+// left them, the candidates made again would be the same lists in the same order: only their
+// values are worked out again, and when one changed (a tile layer broke) they are made anew.
+void Field::SearchMoves() {
+    FindGroups();
+    FindCandidateChains();
+    bool kept = SearchInput.candidatesKnown && SearchInput.candidatesFrom == SearchInput.chainsFrom &&
+                SearchInput.candidatesCheck == CandidatesCheck();
+    if (kept && ValueCandidates()) {
+        if (!Candidates.empty()) ClearSelection();
+        return;
+    }
+    KeepLongChains();
+    EvaluateChains();
+    SearchInput.candidatesKnown = true;
+    SearchInput.candidatesFrom = SearchInput.chainsFrom;
+    SearchInput.candidatesCheck = CandidatesCheck();
 }
 
 void Field::PickHint() {

@@ -90,6 +90,27 @@ TEST(FieldModel, BitBoardsOfMarksAndKinds) {
     EXPECT_EQ(CountCells(bit(0, 0) | bit(7, 7) | bit(3, 4)), 3);
 }
 
+// Held marks answer as the cells did when they were held; released, the cells answer again.
+TEST(FieldModel, HeldMarksAnswerAsTheCellsDid) {
+    Field field;
+    field.Cells[0][0].Mark = CellMark::InChain;
+    field.Cells[1][1].Mark = CellMark::HitByBonus;
+    field.Cells[2][2].Mark = CellMark::Detonated;
+    field.Cells[3][3].Mark = CellMark::Preview;
+    uint64_t removing = field.CellsMarked(RemovingMarks), chain = field.CellsMarked(ChainMarks);
+    uint64_t hit = field.CellsMarked(MarkBit(CellMark::HitByBonus));
+    field.HoldMarks();
+    EXPECT_EQ(field.CellsMarked(RemovingMarks), removing);
+    EXPECT_EQ(field.CellsMarked(ChainMarks), chain);
+    EXPECT_EQ(field.CellsMarked(MarkBit(CellMark::HitByBonus)), hit);
+    EXPECT_EQ(field.CountMarked(true), 2);
+    EXPECT_EQ(field.CountMarked(false), 3);
+    EXPECT_EQ(field.CellsMarked(MarkBit(CellMark::Preview)), UINT64_C(1) << 27) << "other marks are read";
+    field.ReleaseMarks();
+    field.Cells[4][4].Mark = CellMark::InChain;
+    EXPECT_EQ(field.CountMarked(true), 3);
+}
+
 TEST_F(MatchTest, CountingQueriesLeaveHolesOut) {
     field->Cells[0][0].Kind = 0;
     field->Cells[0][0].TileLayers = 2;
