@@ -22,6 +22,10 @@ void LevelPackProgress::Load(const DescFile& section) {
     // Held as it will be written, so a save and a fresh read give the same record.
     if (section.GetString("Name", Name)) Name = CleanDescValue(Name);
     section.GetIntList("Progress", Progress);
+    // The game writes no code outside 0 to 4; one from a damaged or edited file would count its
+    // own number of stars on the map and for the star achievements. It keeps what it can say: a
+    // level below 0 is locked, one above 4 completed with three stars.
+    for (int& code : Progress) code = std::clamp(code, 0, 4);
 }
 
 bool LevelPackProgress::AllOpen() const {

@@ -108,7 +108,10 @@ void ReadMoney(const DescFile& doc, Settings& s) {
     ResetMoney(s, Gameplay.EnergyMaxValue);
     std::vector<int> money;
     if (!doc.GetIntList("Money", money)) return;
-    for (size_t i = 0; i < money.size() && i < size_t(ResourceKind::Count); ++i) s.Money[i] = money[i];
+    // The game never holds a counter below 0; one in the file was damaged or edited, and keeps
+    // its reset value as a missing one does.
+    for (size_t i = 0; i < money.size() && i < size_t(ResourceKind::Count); ++i)
+        if (money[i] >= 0) s.Money[i] = money[i];
 }
 
 }  // namespace

@@ -67,6 +67,29 @@ TEST_F(LevelPackProgressTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(back.Progress, record.Progress);
 }
 
+// A damaged or edited file can hold any code: read, it is locked below 0 and three stars above 4,
+// so the map's star counter and the star achievements never count more than three a level.
+TEST_F(LevelPackProgressTest, CodesOutOfRangeReadAsTheNearestCode) {
+    const struct {
+        const char* text;
+        std::vector<int> codes;
+        int stars;
+    } cases[] = {
+        {"Progress={ 9, -4, 99, 3, 1, 0 }", {4, 0, 4, 3, 1, 0}, 8},
+        {"Progress={ 2147483647, -2147483648 }", {4, 0}, 3},
+        {"Progress={ 5, 4, 2 }", {4, 4, 2}, 7},
+        {"Progress={ 4, 3, 2, 1, 0 }", {4, 3, 2, 1, 0}, 6},
+    };
+    for (const auto& c : cases) {
+        ResetState();
+        LoadLevelPackProgress(DescFile(std::string("Name=level01\n") + c.text + "\n"));
+        ASSERT_EQ(SettingsInstance.Progress.size(), 1u) << c.text;
+        EXPECT_EQ(SettingsInstance.Progress[0]->Progress, c.codes) << c.text;
+        EXPECT_EQ(CountPackStars("level01"), c.stars) << c.text;
+        EXPECT_EQ(CountAllStars(), c.stars) << c.text;
+    }
+}
+
 TEST_F(LevelPackProgressTest, CreateAddsMapPacksAndOpensTheFirstLevel) {
     AddPack("level01", 3);
     AddPack("bonus", 6, 1);

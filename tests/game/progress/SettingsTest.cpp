@@ -158,6 +158,26 @@ TEST_F(SettingsTest, MoneyTakesTheFirstFiveValues) {
     for (int kind = 0; kind < 5; ++kind) EXPECT_EQ(GetMoney(kind), kind + 1);
 }
 
+// Only a damaged or edited file holds a counter below 0: such a value keeps its reset value, as a
+// missing one does, and the others are read as they stand.
+TEST_F(SettingsTest, ACounterBelowZeroKeepsItsResetValue) {
+    const int max = Gameplay.EnergyMaxValue;
+    const struct {
+        const char* text;
+        int money[5];
+    } cases[] = {
+        {"Money={ -5, -2147483648, -3, -1, -7 }\n", {0, 0, max, 1, 0}},
+        {"Money={ 12, -40, 2, 0, 0 }\n", {12, 0, 2, 0, 0}},
+        {"Money={ -1, 30, -1 }\n", {0, 30, max, 1, 0}},
+        {"Money={ 0, 0, 0, 0, 0 }\n", {0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        ResetState();
+        LoadFrom(c.text);
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(GetMoney(k), c.money[k]) << c.text << " " << k;
+    }
+}
+
 // A file cut short: a list without its "}" reads as absent (its default), never with "{" read as a
 // first 0 that shifts the counters; whole blocks before the cut stay; the file as it was is kept
 // as "settings.txt.bad" before the first rewrite.
