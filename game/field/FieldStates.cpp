@@ -94,6 +94,11 @@ void Field::CatchUpClocks() {
     CatchUpObstacleClocks();
 }
 
+void Field::SetCellClock(FieldCell& cell, float clock) {
+    CatchUpCellClocks();
+    cell.Clock = clock;
+}
+
 namespace {
 
 // Each clock takes the steps one by one, in order, as it would have frame by frame; Width clocks
