@@ -42,11 +42,36 @@ struct LevelDesc {
     int Gravity = 0;
 };
 
+// A level record's keys, read once for a tool that loads the same level many times. Applying them
+// does what reading the record does: a key the record lacks leaves the level's value as it was,
+// or as ClearDesc leaves it.
+struct LevelKeys {
+    enum : unsigned {
+        HasSetName = 1u << 0,
+        HasSubset = 1u << 1,
+        HasRandomWeights = 1u << 2,
+        HasChipsToCut = 1u << 3,
+        HasBonusesToCut = 1u << 4,
+        HasMode = 1u << 5,
+        HasScorePerWildcardIdx = 1u << 6,
+        HasLightningBonusIdx = 1u << 7,
+        HasBombBonusIdx = 1u << 8,
+    };
+    LevelDesc values;
+    unsigned present = 0;
+    int scorePerWildcardIdx = 0;
+    int lightningBonusIdx = 0;
+    int bombBonusIdx = 0;
+
+    void Read(const DescFile& record);
+};
+
 class Level : public LevelDesc {
 public:
     // Reads only the mode and the limits (the map's mode icons).
     bool ReadModeFromFile(const std::string& fileName);
     void ReadKeys(const DescFile& record);
+    void ApplyKeys(const LevelKeys& keys);
     void ClearDesc();
     void Normalize();
     void FillField();
@@ -103,6 +128,8 @@ bool LoadLevelFromText(const std::string& fileName, const std::string& text);
 // record of the text (false without one), and the level loaded from it, its keys read again.
 bool ReadLevelRecord(const std::string& text, DescFile& record);
 void LoadLevelFromRecord(const std::string& fileName, const DescFile& record);
+// The same from keys read once: every load starts from the state a load from the record gives.
+void LoadLevelFromKeys(const std::string& fileName, const LevelKeys& keys);
 // The chain score, in single precision as the scores were tuned.
 // a + b held inside the int range: gameplay values far out of range saturate the score.
 int ClampedScoreSum(int a, long long b);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/core/DescFile.h"
@@ -51,57 +53,87 @@ std::vector<std::vector<int>> ReadNumberedLists(const DescFile& record, const st
     return lists;
 }
 
-void ReadGameplayIndex(const DescFile& record, const char* key, IntListParam& param) {
-    int index;
-    if (record.GetInt(key, index)) param.index = index;
-}
-
 }  // namespace
 
+void LevelKeys::Read(const DescFile& record) {
+    values = LevelDesc();
+    present = 0;
+    LevelDesc& v = values;
+    if (record.GetString("SetName", v.SetName)) present |= HasSetName;
+    if (record.GetStringList("Subset", v.Subset)) present |= HasSubset;
+    if (record.GetIntList("Random", v.RandomWeights)) present |= HasRandomWeights;
+    if (record.GetIntList("ChipsToCut", v.ChipsToCut)) present |= HasChipsToCut;
+    if (record.GetIntList("BonusesToCut", v.BonusesToCut)) present |= HasBonusesToCut;
+    ReadBool(record, "SeparateLightningBonusesToCut", v.SeparateLightningBonusesToCut);
+    ReadBool(record, "SeparateFireballBonusesToCut", v.SeparateFireballBonusesToCut);
+    record.GetInt("CompleteScore", v.CompleteScore);
+    record.GetInt("SilverScore", v.SilverScore);
+    record.GetInt("GoldScore", v.GoldScore);
+    if (record.GetInt("Mode", v.Mode)) present |= HasMode;
+    record.GetFloat("FullTime", v.FullTime);
+    record.GetInt("FullMoves", v.FullMoves);
+    std::string field;
+    if (record.GetString("Field", field)) v.FieldRows = SplitFieldRows(field);
+    v.TutorialChains = ReadNumberedLists(record, "Tutorial");
+    v.TutorialHighlights = ReadNumberedLists(record, "TutorialAnimation");
+    if (record.GetInt("ScorePerWildcardIdx", scorePerWildcardIdx)) present |= HasScorePerWildcardIdx;
+    if (record.GetInt("LightningBonusIdx", lightningBonusIdx)) present |= HasLightningBonusIdx;
+    if (record.GetInt("BombBonusIdx", bombBonusIdx)) present |= HasBombBonusIdx;
+    std::vector<int> actions;
+    record.GetIntList("InGameActions", actions);
+    for (int action : actions)
+        if (action >= 0 && action < InGameAction::Count && action != InGameAction::CHANGE_GRAVITY)
+            v.InGameActionFlags[action] = true;
+    record.GetIntList("InGameActionTutorial", v.InGameActionTutorial);
+    record.GetInt("InGameActionTutorialIdx", v.InGameActionTutorialIdx);
+    record.GetIntList("InGameActionTutorialArrow", v.InGameActionTutorialArrow);
+    // Directions beyond the four fall down rather than freeze the field.
+    int gravity = 0;
+    if (record.GetInt("Gravity", gravity) && gravity >= 0 && gravity <= 3) v.Gravity = gravity;
+}
+
 void Level::ReadKeys(const DescFile& record) {
+    LevelKeys keys;
+    keys.Read(record);
+    ApplyKeys(keys);
+}
+
+void Level::ApplyKeys(const LevelKeys& keys) {
     ClearDesc();
-    record.GetString("SetName", SetName);
-    record.GetStringList("Subset", Subset);
-    record.GetIntList("Random", RandomWeights);
+    const LevelDesc& v = keys.values;
+    if (keys.present & LevelKeys::HasSetName) SetName = v.SetName;
+    if (keys.present & LevelKeys::HasSubset) Subset = v.Subset;
+    if (keys.present & LevelKeys::HasRandomWeights) RandomWeights = v.RandomWeights;
     // Chip kinds are the colour digits 1 to 9; further colours have no kind to draw them.
     if (Subset.size() > MaxColours) {
         DebugLog("level: \"Subset\" lists %zu colours; the first %zu are used\n", Subset.size(), MaxColours);
         Subset.resize(MaxColours);
     }
     if (RandomWeights.size() > MaxColours) RandomWeights.resize(MaxColours);
-    record.GetIntList("ChipsToCut", ChipsToCut);
-    record.GetIntList("BonusesToCut", BonusesToCut);
-    ReadBool(record, "SeparateLightningBonusesToCut", SeparateLightningBonusesToCut);
-    ReadBool(record, "SeparateFireballBonusesToCut", SeparateFireballBonusesToCut);
-    record.GetInt("CompleteScore", CompleteScore);
-    record.GetInt("SilverScore", SilverScore);
-    record.GetInt("GoldScore", GoldScore);
-    record.GetInt("Mode", Mode);
-    record.GetFloat("FullTime", FullTime);
-    record.GetInt("FullMoves", FullMoves);
-    std::string field;
-    FieldRows.clear();
-    if (record.GetString("Field", field)) FieldRows = SplitFieldRows(field);
-    TutorialChains = ReadNumberedLists(record, "Tutorial");
-    TutorialHighlights = ReadNumberedLists(record, "TutorialAnimation");
+    if (keys.present & LevelKeys::HasChipsToCut) ChipsToCut = v.ChipsToCut;
+    if (keys.present & LevelKeys::HasBonusesToCut) BonusesToCut = v.BonusesToCut;
+    SeparateLightningBonusesToCut = v.SeparateLightningBonusesToCut;
+    SeparateFireballBonusesToCut = v.SeparateFireballBonusesToCut;
+    CompleteScore = v.CompleteScore;
+    SilverScore = v.SilverScore;
+    GoldScore = v.GoldScore;
+    if (keys.present & LevelKeys::HasMode) Mode = v.Mode;
+    FullTime = v.FullTime;
+    FullMoves = v.FullMoves;
+    FieldRows = v.FieldRows;
+    TutorialChains = v.TutorialChains;
+    TutorialHighlights = v.TutorialHighlights;
     GameplayParams::ResetIndices();
-    ReadGameplayIndex(record, "ScorePerWildcardIdx", Gameplay.ScorePerWildcard);
-    ReadGameplayIndex(record, "LightningBonusIdx", Gameplay.LightningBonus);
-    ReadGameplayIndex(record, "BombBonusIdx", Gameplay.BombBonus);
-    for (bool& flag : InGameActionFlags) flag = false;
-    std::vector<int> actions;
-    record.GetIntList("InGameActions", actions);
-    for (int action : actions)
-        if (action >= 0 && action < InGameAction::Count && action != InGameAction::CHANGE_GRAVITY)
-            InGameActionFlags[action] = true;
-    record.GetIntList("InGameActionTutorial", InGameActionTutorial);
-    InGameActionTutorialIdx = -1;
-    record.GetInt("InGameActionTutorialIdx", InGameActionTutorialIdx);
-    InGameActionTutorialArrow.clear();
-    record.GetIntList("InGameActionTutorialArrow", InGameActionTutorialArrow);
-    // Directions beyond the four fall down rather than freeze the field.
-    int gravity = 0;
-    if (record.GetInt("Gravity", gravity) && gravity >= 0 && gravity <= 3) Gravity = gravity;
+    if (keys.present & LevelKeys::HasScorePerWildcardIdx)
+        Gameplay.ScorePerWildcard.index = keys.scorePerWildcardIdx;
+    if (keys.present & LevelKeys::HasLightningBonusIdx)
+        Gameplay.LightningBonus.index = keys.lightningBonusIdx;
+    if (keys.present & LevelKeys::HasBombBonusIdx) Gameplay.BombBonus.index = keys.bombBonusIdx;
+    std::copy(std::begin(v.InGameActionFlags), std::end(v.InGameActionFlags), InGameActionFlags);
+    InGameActionTutorial = v.InGameActionTutorial;
+    InGameActionTutorialIdx = v.InGameActionTutorialIdx;
+    InGameActionTutorialArrow = v.InGameActionTutorialArrow;
+    Gravity = v.Gravity;
 }
 
 bool LoadLevelFromText(const std::string& fileName, const std::string& text) {
@@ -128,6 +160,14 @@ void LoadLevelFromRecord(const std::string& fileName, const DescFile& record) {
     level.Session.LevelName = fileName;
     level.Session.Boosters.clear();
     level.ReadKeys(record);
+}
+
+void LoadLevelFromKeys(const std::string& fileName, const LevelKeys& keys) {
+    Level& level = LevelInstance;
+    level.ResetPlayState();
+    level.Session.LevelName = fileName;
+    level.Session.Boosters.clear();
+    level.ApplyKeys(keys);
 }
 
 bool LoadLevel(const std::string& fileName) {

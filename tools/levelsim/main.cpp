@@ -158,9 +158,10 @@ std::string BaseName(const std::string& path) {
 }
 
 // One run from a fresh load of the level, as every test run loads its level again; the text is
-// parsed once, the keys are read again for every run.
-void PlayRun(const Options& options, const DescFile& record, std::string& row, long& moves, bool& ended) {
-    LoadLevelFromRecord(BaseName(options.level), record);
+// parsed and its keys read once, and every run starts from what a load from the text gives.
+void PlayRun(const Options& options, const std::string& name, const LevelKeys& keys, std::string& row,
+             long& moves, bool& ended) {
+    LoadLevelFromKeys(name, keys);
     AutoPlaySetup setup;
     setup.boosters = options.boosters;
     setup.hintPoolPercent = options.hints;
@@ -195,10 +196,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelsim: %s holds no <Level> record\n", options.level.c_str());
         return ExitBadInput;
     }
+    LevelKeys keys;
+    if (options.runs > 0) keys.Read(record);
+    const std::string name = BaseName(options.level);
     for (int run = 0; run < options.runs; ++run) {
         std::string row;
         bool ended = true;
-        PlayRun(options, record, row, moves, ended);
+        PlayRun(options, name, keys, row, moves, ended);
         allEnded = allEnded && ended;
         report += row + "\r\n";
     }

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "MatchTestSupport.h"
+#include "engine/core/DescFile.h"
 #include "engine/core/FileSystem.h"
 #include "game/field/AutoPlayRun.h"
 #include "tests/support/TempDir.h"
@@ -157,6 +160,77 @@ TEST_F(MatchTest, ALevelWithoutRandomReusesThePreviousWeights) {
     EXPECT_EQ(LevelInstance.Random, (std::vector<int>{333, 666, 1000}));
     EXPECT_EQ(LevelInstance.Mode, LevelMode::ClearField) << "the mode of the level before";
     EXPECT_EQ(LevelInstance.FullMoves, 4);
+}
+
+// Everything a load writes: the level's keys and play state, and the gameplay indices it sets.
+void ExpectSameLoad(const Level& a, const Level& b) {
+    EXPECT_EQ(a.SetName, b.SetName);
+    EXPECT_EQ(a.Mode, b.Mode);
+    EXPECT_EQ(a.SeparateLightningBonusesToCut, b.SeparateLightningBonusesToCut);
+    EXPECT_EQ(a.SeparateFireballBonusesToCut, b.SeparateFireballBonusesToCut);
+    EXPECT_EQ(a.FullTime, b.FullTime);
+    EXPECT_EQ(a.FullMoves, b.FullMoves);
+    EXPECT_EQ(a.CompleteScore, b.CompleteScore);
+    EXPECT_EQ(a.SilverScore, b.SilverScore);
+    EXPECT_EQ(a.GoldScore, b.GoldScore);
+    EXPECT_EQ(a.Subset, b.Subset);
+    EXPECT_EQ(a.RandomWeights, b.RandomWeights);
+    EXPECT_EQ(a.Random, b.Random);
+    EXPECT_EQ(a.ChipsToCut, b.ChipsToCut);
+    EXPECT_EQ(a.BonusesToCut, b.BonusesToCut);
+    EXPECT_EQ(a.FieldRows, b.FieldRows);
+    EXPECT_EQ(a.TutorialChains, b.TutorialChains);
+    EXPECT_EQ(a.TutorialHighlights, b.TutorialHighlights);
+    EXPECT_TRUE(std::equal(std::begin(a.InGameActionFlags), std::end(a.InGameActionFlags),
+                           std::begin(b.InGameActionFlags)));
+    EXPECT_EQ(a.InGameActionTutorial, b.InGameActionTutorial);
+    EXPECT_EQ(a.InGameActionTutorialIdx, b.InGameActionTutorialIdx);
+    EXPECT_EQ(a.InGameActionTutorialArrow, b.InGameActionTutorialArrow);
+    EXPECT_EQ(a.Gravity, b.Gravity);
+    EXPECT_EQ(a.ChipsCut, b.ChipsCut);
+    EXPECT_EQ(a.BonusesCut, b.BonusesCut);
+    EXPECT_EQ(a.MovesUsed, b.MovesUsed);
+    EXPECT_EQ(a.Score, b.Score);
+    EXPECT_EQ(a.Session.LevelName, b.Session.LevelName);
+    EXPECT_EQ(a.Session.Boosters, b.Session.Boosters);
+}
+
+// Keys read once and applied give what reading the record gives, over a level left as a run leaves
+// it: the keys a record lacks keep the values before, whatever the run made of them.
+TEST_F(MatchTest, KeysReadOnceLoadAsTheRecordDoes) {
+    const std::string records[] = {
+        FullLevel("\n"), "<Level>\n{\n}\n", "<Level>\n{\nRandom = 2, 1\nGravity = 9\nFullMoves = 3\n}\n",
+        "<Level>\n{\nSubset = a, b, c, d, e, f, g, h, i, j, k\nRandom = 1,1,1,1,1,1,1,1,1,1,1\nMode = 4\n}\n",
+        "<Level>\n{\nMode =\nFullTime =\nSeparateFireballBonusesToCut =\nLightningBonusIdx = 2\n}\n"};
+    for (const std::string& text : records) {
+        SCOPED_TRACE(text);
+        DescFile record;
+        ASSERT_TRUE(ReadLevelRecord(text, record));
+        LevelKeys keys;
+        keys.Read(record);
+        Level loads[2];
+        int indices[2][3];
+        for (int way = 0; way < 2; ++way) {
+            // The state a run ends in: another level read, normalised, played and its limits raised.
+            ASSERT_TRUE(LoadLevelFromText("before.lvl", FullLevel("\n")));
+            LevelInstance.Normalize();
+            LevelInstance.Mode = LevelMode::Memory;
+            LevelInstance.FullMoves += 5;
+            LevelInstance.MovesUsed = 9;
+            LevelInstance.Session.Boosters = {3};
+            Gameplay.BombBonus.index = 7;
+            if (way == 0)
+                LoadLevelFromRecord("x.lvl", record);
+            else
+                LoadLevelFromKeys("x.lvl", keys);
+            loads[way] = LevelInstance;
+            indices[way][0] = Gameplay.ScorePerWildcard.index;
+            indices[way][1] = Gameplay.LightningBonus.index;
+            indices[way][2] = Gameplay.BombBonus.index;
+        }
+        ExpectSameLoad(loads[0], loads[1]);
+        EXPECT_TRUE(std::equal(indices[0], indices[0] + 3, indices[1]));
+    }
 }
 
 TEST_F(MatchTest, LoadLevelRefusesMissingFilesAndOtherRecords) {
