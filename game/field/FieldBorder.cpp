@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "engine/core/TileSize.h"
 #include "game/field/Field.h"
 
@@ -42,6 +44,38 @@ Sides NeighboursInside(const Field& field, const CellPos& pos, bool forSelection
     return Sides{in(-1, 0), in(0, 1), in(1, 0), in(0, -1), in(-1, -1), in(-1, 1), in(1, 1), in(1, -1)};
 }
 
+// The same from a board of the inside cells (bit row * 8 + col).
+Sides NeighboursOnBoard(uint64_t inside, int r, int c) {
+    auto in = [&](int dr, int dc) {
+        int row = r + dr, col = c + dc;
+        return static_cast<unsigned>(row) < 8 && static_cast<unsigned>(col) < 8 &&
+               (inside >> (row * 8 + col) & 1);
+    };
+    return Sides{in(-1, 0), in(0, 1), in(1, 0), in(0, -1), in(-1, -1), in(-1, 1), in(1, 1), in(1, -1)};
+}
+
+int EdgeMaskOf(const Sides& in) {
+    int mask = 0;
+    if (!in.top) mask |= EdgeBits::Top;
+    if (!in.right) mask |= EdgeBits::Right;
+    if (!in.bottom) mask |= EdgeBits::Bottom;
+    if (!in.left) mask |= EdgeBits::Left;
+    if (!in.top && !in.left && !in.topLeft) mask |= EdgeBits::TopLeftEnd;
+    if (!in.top && !in.right && !in.topRight) mask |= EdgeBits::TopRightEnd;
+    if (!in.bottom && !in.right && !in.bottomRight) mask |= EdgeBits::BottomRightEnd;
+    if (!in.bottom && !in.left && !in.bottomLeft) mask |= EdgeBits::BottomLeftEnd;
+    return mask;
+}
+
+int CornerMaskOf(const Sides& in) {
+    int mask = 0;
+    if (in.top && in.left) mask |= CornerBits::TopLeft;
+    if (in.top && in.right) mask |= CornerBits::TopRight;
+    if (in.bottom && in.right) mask |= CornerBits::BottomRight;
+    if (in.bottom && in.left) mask |= CornerBits::BottomLeft;
+    return mask;
+}
+
 void AddEdgePieces(std::vector<FieldQuad>& mesh, int mask, float x1, float y1, float t, float a) {
     float x2 = x1 + t, y2 = y1 + t;
     if (mask & EdgeBits::Top) AddPiece(mesh, x1, y1 - a, x2, y1, Slice(1, 0));
@@ -67,28 +101,12 @@ void AddCornerPieces(std::vector<FieldQuad>& mesh, int mask, float x1, float y1,
 
 int Field::EdgeMask(const CellPos& cell, bool forSelection) const {
     if (!IsInside(*this, cell.row, cell.col, forSelection)) return 0;
-    Sides in = NeighboursInside(*this, cell, forSelection);
-    int mask = 0;
-    if (!in.top) mask |= EdgeBits::Top;
-    if (!in.right) mask |= EdgeBits::Right;
-    if (!in.bottom) mask |= EdgeBits::Bottom;
-    if (!in.left) mask |= EdgeBits::Left;
-    if (!in.top && !in.left && !in.topLeft) mask |= EdgeBits::TopLeftEnd;
-    if (!in.top && !in.right && !in.topRight) mask |= EdgeBits::TopRightEnd;
-    if (!in.bottom && !in.right && !in.bottomRight) mask |= EdgeBits::BottomRightEnd;
-    if (!in.bottom && !in.left && !in.bottomLeft) mask |= EdgeBits::BottomLeftEnd;
-    return mask;
+    return EdgeMaskOf(NeighboursInside(*this, cell, forSelection));
 }
 
 int Field::CornerMask(const CellPos& cell, bool forSelection) const {
     if (!cell.IsInside() || IsInside(*this, cell.row, cell.col, forSelection)) return 0;
-    Sides in = NeighboursInside(*this, cell, forSelection);
-    int mask = 0;
-    if (in.top && in.left) mask |= CornerBits::TopLeft;
-    if (in.top && in.right) mask |= CornerBits::TopRight;
-    if (in.bottom && in.right) mask |= CornerBits::BottomRight;
-    if (in.bottom && in.left) mask |= CornerBits::BottomLeft;
-    return mask;
+    return CornerMaskOf(NeighboursInside(*this, cell, forSelection));
 }
 
 // The texture only maps the uv at draw time (DrawQuadList), so the mesh does not depend on it.
@@ -96,12 +114,22 @@ void Field::BuildBorderMesh(std::vector<FieldQuad>& mesh, Texture* /*texture*/, 
     mesh.clear();
     const float t = TileSize;
     const float a = AssetScale;
+    // The masks of EdgeMask and CornerMask, from one look at each cell rather than nine.
+    uint64_t inside = 0;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (IsInside(*this, r, c, forSelection)) inside |= uint64_t{1} << (r * 8 + c);
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
+            Sides in = NeighboursOnBoard(inside, r, c);
+            bool isInside = inside >> (r * 8 + c) & 1;
+            int edges = isInside ? EdgeMaskOf(in) : 0;
+            int corners = isInside ? 0 : CornerMaskOf(in);
+            if (edges == 0 && corners == 0) continue;
             PointF centre = CellCentre(r, c);
             float x1 = centre.x - t * 0.5f, y1 = centre.y - t * 0.5f;
-            AddEdgePieces(mesh, EdgeMask(CellPos(r, c), forSelection), x1, y1, t, a);
-            AddCornerPieces(mesh, CornerMask(CellPos(r, c), forSelection), x1, y1, t, a);
+            AddEdgePieces(mesh, edges, x1, y1, t, a);
+            AddCornerPieces(mesh, corners, x1, y1, t, a);
         }
     }
 }

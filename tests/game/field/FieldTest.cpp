@@ -1,3 +1,5 @@
+#include <random>
+
 #include "MatchTestSupport.h"
 
 namespace {
@@ -62,6 +64,33 @@ TEST_F(MatchTest, MarksAndTheirCounts) {
 
 // Marks and kinds outside the usual values (a broken save, a stray write) count for nothing, in
 // every cell of the board, the last ones too.
+// The border and selection meshes have one piece for each bit of the cells' edge and corner masks,
+// over fields of holes and marks from many seeds.
+TEST(FieldModel, BorderMeshHasAPieceForEveryMaskBit) {
+    std::mt19937 random(7);
+    std::vector<FieldQuad> mesh;
+    for (int shape = 0; shape < 300; ++shape) {
+        Field field;
+        int holeEvery = 2 + shape % 5;
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                field.Cells[r][c].Kind = random() % holeEvery == 0 ? ChipKind::NoCell : 1 + c % 3;
+                field.Cells[r][c].Mark = random() % 3 == 0 ? CellMark::InChain : CellMark::None;
+            }
+        }
+        for (bool forSelection : {false, true}) {
+            size_t bits = 0;
+            for (int r = 0; r < 8; ++r)
+                for (int c = 0; c < 8; ++c)
+                    bits += static_cast<size_t>(
+                        __builtin_popcount(field.EdgeMask(CellPos(r, c), forSelection)) +
+                        __builtin_popcount(field.CornerMask(CellPos(r, c), forSelection)));
+            field.BuildBorderMesh(mesh, nullptr, forSelection);
+            EXPECT_EQ(mesh.size(), bits) << "shape " << shape << (forSelection ? ", selection" : "");
+        }
+    }
+}
+
 TEST(FieldModel, BitBoardsOfMarksAndKinds) {
     Field field;
     const struct {
