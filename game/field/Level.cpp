@@ -122,8 +122,15 @@ void Level::FillField() {
     if (!field) return;
     field->Clear();
     field->Gravity = Gravity;
-    for (int r = 0; r < 8 && r < static_cast<int>(FieldRows.size()); ++r) {
-        std::vector<std::string> tokens = SplitRowTokens(FieldRows[r]);
+    // The rows' tokens are kept while the rows stay as they were: a level played again and again
+    // (the automatic runs) splits them once.
+    if (RowTokensFrom != FieldRows) {
+        RowTokensFrom = FieldRows;
+        RowTokens.clear();
+        for (const std::string& row : FieldRows) RowTokens.push_back(SplitRowTokens(row));
+    }
+    for (int r = 0; r < 8 && r < static_cast<int>(RowTokens.size()); ++r) {
+        const std::vector<std::string>& tokens = RowTokens[r];
         for (int c = 0; c < 8 && c < static_cast<int>(tokens.size()); ++c)
             field->Cells[r][c].Parse(tokens[c]);
     }

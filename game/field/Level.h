@@ -115,6 +115,11 @@ public:
     bool EndBonusEnabled = true;
     bool EnergyReturned = false;
     SessionStat Session;
+
+private:
+    // FillField's split of FieldRows, and the rows it was split from.
+    std::vector<std::string> RowTokensFrom;
+    std::vector<std::vector<std::string>> RowTokens;
 };
 
 extern Level LevelInstance;

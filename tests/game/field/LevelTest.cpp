@@ -109,6 +109,22 @@ TEST_F(MatchTest, NormalizedLevelFillsTheField) {
     EXPECT_EQ(field->Cells[1][1].Position.x, 150.0f);
 }
 
+// Filling again after the rows changed, in place or by a new level, lays out the new rows.
+TEST_F(MatchTest, AFillAfterTheRowsChangedTakesTheNewRows) {
+    StartLevel("<Level>\n{\nSubset = r, g\nField = {\n1 2 1\n}\n}\n");
+    EXPECT_EQ(field->Cells[0][1].Kind, 1);
+    EXPECT_EQ(field->Cells[0][3].Kind, ChipKind::NoCell);
+    LevelInstance.FieldRows[0] = "1 - 1 1";
+    LevelInstance.FillField();
+    EXPECT_EQ(field->Cells[0][1].Kind, ChipKind::NoCell);
+    EXPECT_EQ(field->Cells[0][3].Kind, 0);
+    StartLevel("<Level>\n{\nSubset = r, g\nField = {\n-\n2 2\n}\n}\n");
+    EXPECT_EQ(field->Cells[0][0].Kind, ChipKind::NoCell);
+    EXPECT_EQ(field->Cells[1][1].Kind, 1);
+    LevelInstance.FillField();
+    EXPECT_EQ(field->Cells[1][1].Kind, 1) << "the same rows again";
+}
+
 // "Gravity" sets the direction the field starts with; a level without it, or with a direction
 // beyond the four, falls down whatever the level before used.
 TEST_F(MatchTest, GravityKeyGivesTheFieldItsDirection) {
