@@ -33,8 +33,7 @@ void Land(const BonusFlight& flight) {
         cell->Kind = ChipKind::Wildcard;
     } else {
         cell->Bonus = flight.payload;
-        flight.field->CatchUpClocks();
-        cell->Clock = 0.0f;
+        flight.field->SetCellClock(*cell, 0.0f);
     }
     flight.field->MovesDirty = true;
     GetFieldHooks().PlaySoundCueNumber(CueBonusField);

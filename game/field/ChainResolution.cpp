@@ -314,27 +314,28 @@ int Field::HitObstacles(bool countOnly) {
         if (cell.Obstacle->HitPoints <= 0) cell.Obstacle.reset();
     };
     // Only the cells that held an obstacle at the start can hold one here: hits only destroy them.
+    // Hits change no mark: the marked cells are read once, and each obstacle's marked neighbours
+    // come in row order, as a walk over its 3 x 3 block meets them.
     KnowObstacleCells();
+    uint64_t marked = CellsMarked(RemovingMarks);
+    FieldCell* cells = &Cells[0][0];
     for (uint64_t rest = ObstacleCells; rest; rest &= rest - 1) {
         int at = __builtin_ctzll(rest);
-        int r = at / 8, c = at % 8;
-        FieldCell& cell = Cells[r][c];
+        uint64_t bit = UINT64_C(1) << at;
+        FieldCell& cell = cells[at];
         if (!cell.Obstacle) continue;
-        if (cell.IsMarked()) {
+        if (marked & bit) {
             ++hits;
             if (!countOnly) hit(cell);
         }
-        for (int nr = r - 1; nr <= r + 1; ++nr) {
-            for (int nc = c - 1; nc <= c + 1; ++nc) {
-                const FieldCell* next = CellAt(nr, nc);
-                if (!next || next == &cell || !next->IsMarked()) continue;
-                ++hits;
-                if (countOnly) continue;
-                hit(cell);
-                hooks.AddLightningBolt(next->Position, cell.Position, TileSize / 8.0f, TileSize / 6.0f, 2.0f,
-                                       7.0f, next->Kind);
-                hooks.PlaySound(ObstacleHitSound);
-            }
+        for (uint64_t near = DilateCells(bit) & ~bit & marked; near; near &= near - 1) {
+            const FieldCell& next = cells[__builtin_ctzll(near)];
+            ++hits;
+            if (countOnly) continue;
+            hit(cell);
+            hooks.AddLightningBolt(next.Position, cell.Position, TileSize / 8.0f, TileSize / 6.0f, 2.0f, 7.0f,
+                                   next.Kind);
+            hooks.PlaySound(ObstacleHitSound);
         }
     }
     return hits;

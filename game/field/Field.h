@@ -134,6 +134,8 @@ public:
     // Obstacle::AnimClock of this field catches them up first. The drawing and the cell flights
     // do; Clear drops the cells' steps, as it sets every clock.
     void CatchUpClocks();
+    // A cell's clock set anew: the cells' clocks catch up first (the obstacles' need not).
+    void SetCellClock(FieldCell& cell, float clock);
 
     // State machine (FieldStates.cpp)
     void SetState(FieldState state);

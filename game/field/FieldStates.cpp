@@ -94,6 +94,11 @@ void Field::CatchUpClocks() {
     CatchUpObstacleClocks();
 }
 
+void Field::SetCellClock(FieldCell& cell, float clock) {
+    CatchUpCellClocks();
+    cell.Clock = clock;
+}
+
 namespace {
 
 // Each clock takes the steps one by one, in order, as it would have frame by frame; Width clocks
@@ -348,8 +353,11 @@ void Field::EnterPlay() {
 
 void Field::EnterFall() {
     bool refill = IsRefilling();
+    // Gravity and the new bonuses move chips, not marks; the selection is cleared after them.
+    HoldMarks();
     ApplyGravity(refill);
     if (refill) CreateBonusesFromChain();
+    ReleaseMarks();
     ClearSelection();
     GetFieldHooks().PlaySound("tiles_add.ogg");
 }
@@ -368,8 +376,10 @@ void Field::OnStateExit() {
             if (IsRefilling()) PlaceStartBonuses();
             break;
         case FieldState::ResolveChain:
+            HoldMarks();
             ChargeFireball();
             AddRemovedToCuts();
+            ReleaseMarks();
             break;
         case FieldState::Fall:
             for (auto& row : Cells)

@@ -108,11 +108,13 @@ void Level::Normalize() {
     if (FieldRows.size() < 8) FieldRows.resize(8);
 }
 
+// The first threshold above the draw, found without a branch per threshold: the draw is random,
+// and a branch on it is guessed wrong every other time.
 int Level::RandomColour() const {
     int draw = Rand() % 1000;
-    for (size_t j = 0; j < Random.size(); ++j)
-        if (draw < Random[j]) return static_cast<int>(j);
-    return static_cast<int>(Random.size());
+    int colour = static_cast<int>(Random.size());
+    for (size_t j = Random.size(); j-- > 0;) colour = draw < Random[j] ? static_cast<int>(j) : colour;
+    return colour;
 }
 
 void Level::FillField() {

@@ -564,23 +564,22 @@ void Field::EvaluateChains() {
 }
 
 uint64_t Field::CandidatesCheck() const {
-    // Each part weighed apart and summed: no part waits on the one before.
-    constexpr uint64_t Odd = UINT64_C(0x9e3779b97f4a7c15);
-    uint64_t check = reinterpret_cast<uintptr_t>(Candidates.data()) ^ (Candidates.size() << 48);
-    uint64_t weight = 1;
+    // Two running sums over every part (the second sums the first, so the order counts too):
+    // adds alone, a few for each cell.
+    uint64_t sum = reinterpret_cast<uintptr_t>(Candidates.data()) ^ (Candidates.size() << 48);
+    uint64_t sums = 0;
     for (const ChainCandidate& candidate : Candidates) {
-        check += (reinterpret_cast<uintptr_t>(candidate.cells.data()) ^ candidate.cells.size()) * weight;
-        check += static_cast<uint64_t>(static_cast<uint32_t>(candidate.value)) * (weight + Odd);
-        uint64_t cells = 0;
-        uint64_t place = 1;
+        sum += reinterpret_cast<uintptr_t>(candidate.cells.data()) ^ (candidate.cells.size() << 48);
+        sums += sum;
+        sum += static_cast<uint32_t>(candidate.value);
+        sums += sum;
         for (const CellPos& pos : candidate.cells) {
-            cells += static_cast<uint64_t>(pos.row * 8 + pos.col + 1) * place;
-            place += Odd;
+            sum +=
+                static_cast<uint64_t>(static_cast<uint32_t>(pos.row)) << 32 | static_cast<uint32_t>(pos.col);
+            sums += sum;
         }
-        check += cells * (weight * 2 + 1);
-        weight += 2 * Odd;
     }
-    return check;
+    return sum ^ (sums * UINT64_C(0x9e3779b97f4a7c15));
 }
 
 // When the chains are those the candidates were made from, and the candidates are as that search

@@ -172,12 +172,13 @@ void Field::StepDynamicObstacle(const CellPos& pos) {
     GetFieldHooks().PlaySound(obstacle.Desc->MoveSound);
 }
 
+// Only the cells holding a moving obstacle, from the field's bit board of them, in row order.
 void Field::TickObstacleMoveCounters() {
-    for (auto& row : Cells) {
-        for (FieldCell& cell : row) {
-            ::Obstacle* obstacle = cell.Obstacle.get();
-            if (obstacle && obstacle->IsDynamic() && obstacle->CounterMode == 0 && !obstacle->Moving)
-                obstacle->Counter -= 1.0f;
-        }
+    KnowObstacleCells();
+    FieldCell* cells = &Cells[0][0];
+    for (uint64_t rest = DynamicObstacleCells; rest; rest &= rest - 1) {
+        ::Obstacle* obstacle = cells[__builtin_ctzll(rest)].Obstacle.get();
+        if (obstacle && obstacle->IsDynamic() && obstacle->CounterMode == 0 && !obstacle->Moving)
+            obstacle->Counter -= 1.0f;
     }
 }

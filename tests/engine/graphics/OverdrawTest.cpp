@@ -62,6 +62,47 @@ TEST(OverdrawTest, LargestOpaqueAreaFindsTheBiggestSolidBlock) {
     }
 }
 
+// Small masks from a fixed sequence against every rectangle tried one by one: the block found is
+// all opaque and none is larger.
+TEST(OverdrawTest, LargestOpaqueAreaMatchesAnExhaustiveSearch) {
+    uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7fff;
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        int width = 1 + static_cast<int>(next() % 9);
+        int height = 1 + static_cast<int>(next() % 7);
+        int solidShare = 40 + static_cast<int>(next() % 55);
+        std::vector<std::string> rows(height, std::string(width, '.'));
+        for (std::string& row : rows)
+            for (char& c : row) c = static_cast<int>(next() % 100) < solidShare ? '#' : '.';
+        std::vector<uint8_t> pixels = Image(rows, width);
+        auto solid = [&](int x1, int y1, int x2, int y2) {
+            for (int y = y1; y < y2; ++y)
+                for (int x = x1; x < x2; ++x)
+                    if (rows[y][x] != '#') return false;
+            return true;
+        };
+        int bestArea = 0;
+        for (int y1 = 0; y1 < height; ++y1)
+            for (int y2 = y1 + 1; y2 <= height; ++y2)
+                for (int x1 = 0; x1 < width; ++x1)
+                    for (int x2 = x1 + 1; x2 <= width; ++x2)
+                        if ((x2 - x1) * (y2 - y1) > bestArea && solid(x1, y1, x2, y2))
+                            bestArea = (x2 - x1) * (y2 - y1);
+        PixelRect got = LargestOpaqueArea(pixels.data(), width, height, static_cast<size_t>(width) * 4,
+                                          PixelFormat::RGBA);
+        int area = got.IsEmpty() ? 0 : (got.x2 - got.x1) * (got.y2 - got.y1);
+        ASSERT_EQ(area, bestArea) << "trial " << trial;
+        if (area > 0) {
+            ASSERT_TRUE(got.x1 >= 0 && got.y1 >= 0 && got.x2 <= width && got.y2 <= height)
+                << "trial " << trial;
+            ASSERT_TRUE(solid(got.x1, got.y1, got.x2, got.y2)) << "trial " << trial;
+        }
+    }
+}
+
 TEST(OverdrawTest, LargestOpaqueAreaOfOtherFormats) {
     std::vector<uint8_t> bytes(64 * 4, 0);
     EXPECT_TRUE(Same(LargestOpaqueArea(bytes.data(), 8, 4, 24, PixelFormat::RGB), {0, 0, 8, 4}));
