@@ -131,6 +131,7 @@ TEST_F(GameSceneTest, TheLevelStartPanelIsFreedOnceTheFieldIsPastIt) {
     for (size_t i = 0; i < textures.size(); ++i)
         EXPECT_EQ(textures[i]->rendererId != -1, panels[i].keptInPlay) << panels[i].name;
     GameSceneInstance.layout.controls.clear();
+    DestroyTextures();
     ActiveRenderer = nullptr;
 }
 
