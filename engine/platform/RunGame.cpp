@@ -74,11 +74,18 @@ int RunGame() {
     // The worker is done by now; joined here, it cannot meet a later fork either.
     FinishPrefetch();
     auto* desktop = dynamic_cast<RendererGLDesktop*>(ActiveRenderer);
-    if (desktop) RecordDriverLibraries(driverList);
     ConfigureFramePacing(window, desktop && desktop->SwapIntervalAccepted());
     StartGame();
     unsigned long frames = 0;
-    while (!QuitRequested()) RunLoopPass(window, frames);
+    // Noted once the first picture is up: writing the list syncs it to disk.
+    bool driverNoted = desktop == nullptr;
+    while (!QuitRequested()) {
+        RunLoopPass(window, frames);
+        if (!driverNoted && frames > 0) {
+            driverNoted = true;
+            RecordDriverLibraries(driverList);
+        }
+    }
     StopFramePacing();
     ShutdownGame();
     // Providers and queued tasks go while everything they might touch still exists.
