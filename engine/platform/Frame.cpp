@@ -21,19 +21,19 @@
 
 float FrameTimeMs = 1.0f;
 
-namespace {
-
-bool clockStarted = false;
-UnixTime clockStart;
-uint32_t previousFrameClock = 0;
-
 // A scene switch frees the last scene's pictures and the new one's decode buffers: much of the
-// heap is then free but still held. It goes back to the system here, once per switch.
+// heap is then free but still held. It goes back to the system here.
 void ReturnFreedHeapPages() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
 }
+
+namespace {
+
+bool clockStarted = false;
+UnixTime clockStart;
+uint32_t previousFrameClock = 0;
 
 // Two seconds into a scene (at 60 frames a second) the font pages it has not drawn belong to the
 // scenes before it and are freed; the heap its first frames freed (the driver's shader builds

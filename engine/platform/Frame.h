@@ -18,6 +18,10 @@ void UpdateFrame();
 // One frame of drawing, in layer order; nothing without a current scene.
 void RenderFrame();
 
+// Freed heap pages go back to the system: after each scene switch, and where a scene frees
+// pictures of its own midway.
+void ReturnFreedHeapPages();
+
 // Loading step 0 and the first scene, when no scene is current yet.
 void StartGame();
 // After the loop: every engine resource and service thread released, before static destruction.

@@ -8,3 +8,6 @@ struct SDL_Window;
 bool MeasureDrawableSize(SDL_Window* window, int& width, int& height);
 // False only where it is known that no window manager runs, so no fullscreen request is answered.
 bool WindowManagerRunning(SDL_Window* window);
+// A double-buffered 8-bit RGB visual with the smallest depth buffer of at least 16 bits, chosen on
+// SDL's own connection through a throwaway window; 0 where there is none to choose (not X11, no GLX).
+unsigned long SmallDepthGLVisual();

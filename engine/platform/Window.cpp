@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/FileSystem.h"
@@ -51,7 +52,16 @@ std::string IconPath() {
 
 // The pixel format of the drawing surface; must be set before the window exists.
 void RequestGLFormat() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    // SDL's own choice takes the deepest depth buffer on offer, 32 bits on a software driver, where
+    // 16 are asked. A visual chosen here holds to the 16; a context without a profile is then made
+    // on that visual (a legacy context, which is a compatibility one), while the profile request
+    // would take SDL's choice again.
+    if (const unsigned long visual = SmallDepthGLVisual()) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -109,6 +119,16 @@ bool Window::Create() {
     RequestGLFormat();
     handle = SDL_CreateWindow("", 10, 10, int(clientWidth), int(clientHeight),
                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    const char* visual = SDL_GetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    if (!handle && visual && *visual) {
+        // The visual asked for was refused: SDL's own choice then, as without one.
+        DebugLog("Window: visual %s refused, taking SDL's own choice\n", visual);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "", SDL_HINT_OVERRIDE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        handle = SDL_CreateWindow("", 10, 10, int(clientWidth), int(clientHeight),
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    }
     if (!handle) {
         DebugLog("Window: Window Creation Error! %s\n", SDL_GetError());
         return false;

@@ -122,6 +122,16 @@ void SceneLayout::UnloadTextures() {
     }
 }
 
+void SceneLayout::UnloadTexturesOf(const std::vector<std::string>& prefixes) {
+    for (const GUIControl& control : controls) {
+        if (!control.texture || IsSharedTexture(control.texture->name)) continue;
+        if (std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
+                return control.Name.compare(0, prefix.size(), prefix) == 0;
+            }))
+            DeleteFromRenderer(control.texture);
+    }
+}
+
 GUIControl* SceneLayout::FindControl(const std::string& name) {
     for (GUIControl& control : controls) {
         if (control.Name == name) return &control;

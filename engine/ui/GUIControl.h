@@ -51,6 +51,9 @@ struct SceneLayout {
     void BindTextures();
     // Frees the renderer textures of the controls, except the shared ones.
     void UnloadTextures();
+    // The same for the controls whose names begin with one of the prefixes: a panel no longer
+    // shown; its textures load again at their next draw.
+    void UnloadTexturesOf(const std::vector<std::string>& prefixes);
     GUIControl* FindControl(const std::string& name);
     // Null, with one log line, when the layout lacks the control: an authoring error.
     Button* CreateButton(const std::string& name, const std::string& highlightedName);

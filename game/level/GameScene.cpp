@@ -128,6 +128,7 @@ void GameScene::StartLevel() {
     Run(hooks.initAchievements);
     Run(hooks.lowerInterstitialCooldown);
     IntroSoundPending = true;
+    LevelStartPanelFreed = false;
     TutorialPanelSliding = false;
     TutorialPanelVisible = true;
     SetupActionTutorial();
@@ -217,7 +218,17 @@ void GameScene::DrawOverlay() {
                (field->State == FieldState::TutorialStep || field->IsActionTutorialActive())) {
         DrawTutorialPanel();
     }
+    if (field && !LevelStartPanelFreed && field->State != FieldState::Intro &&
+        field->State != FieldState::LevelGoal && field->State != FieldState::Countdown)
+        FreeLevelStartPanel();
     IntroSoundPending = false;
+}
+
+void GameScene::FreeLevelStartPanel() {
+    // The panel with its mode icons; a restart loads them again at their first draw.
+    layout.UnloadTexturesOf({"ls_mount", "ls_game_"});
+    ReturnFreedHeapPages();
+    LevelStartPanelFreed = true;
 }
 
 void GameScene::Draw() {

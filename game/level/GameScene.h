@@ -70,6 +70,8 @@ public:
     void DrawMoneyPanel();
     void DrawLevelGoalPanel();
     void DrawCountdown();
+    // Once the field is past the level start, its panel is not drawn again in this level.
+    void FreeLevelStartPanel();
     void DrawTutorialPanel();
     void DrawTileLayerGoal(const RectF& area, bool inHud, float counterScale);
     void DrawCollectGoal(const RectF& area, bool inHud, float counterScale);
@@ -98,6 +100,7 @@ public:
     bool TutorialPanelVisible = true;
     bool TutorialPanelSliding = false;
     bool IntroSoundPending = false;
+    bool LevelStartPanelFreed = false;
     BarAnimation WildcardBarAnimation;
     BarAnimation FireballBarAnimation;
 };

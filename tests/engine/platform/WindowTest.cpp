@@ -1,7 +1,11 @@
 #include "engine/platform/Window.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <memory>
 #include <vector>
@@ -276,6 +280,54 @@ TEST_F(WindowTest, ARealSizeChangeIsLaidOutForWhenItsEventArrives) {
     DestroyRenderer();
     SetRendererFactory(nullptr);
     MainWindow = RendererWindow = nullptr;
+}
+
+// What the drawing context of a window from Create is: the depth buffer asked for, no deeper,
+// in a context where the fixed-function calls work. Also when the visual asked for is refused.
+TEST_F(WindowTest, TheDrawingContextHasTheSmallDepthBufferAndTheFixedFunctions) {
+    const struct {
+        const char* what;
+        const char* forcedVisual;  // the variable SDL reads, or none
+        int depthBits;             // 0: whatever SDL's own choice gives
+    } cases[] = {
+        {"chosen visual", nullptr, 16},
+        {"a visual the server does not have", "0x1", 0},
+    };
+    for (const auto& c : cases) {
+        if (c.forcedVisual) setenv("SDL_VIDEO_X11_WINDOW_VISUALID", c.forcedVisual, 1);
+        Window window;
+        const bool created = window.Create();
+        unsetenv("SDL_VIDEO_X11_WINDOW_VISUALID");
+        ASSERT_TRUE(created) << c.what;
+        MainWindow = RendererWindow = &window;
+        SetRendererFactory(MakeDesktopRenderer);
+        ASSERT_TRUE(CreateRenderer()->Init()) << c.what;
+        ASSERT_NE(SDL_GL_GetCurrentContext(), nullptr) << c.what;
+        GLint depth = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &depth);
+        if (c.depthBits) {
+            EXPECT_EQ(depth, c.depthBits) << c.what;
+        }
+        EXPECT_GE(depth, 16) << c.what;
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        ASSERT_NE(version, nullptr) << c.what;
+        EXPECT_EQ(std::strstr(version, "Core"), nullptr) << version;
+        EXPECT_NE(glGetString(GL_EXTENSIONS), nullptr) << c.what;
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glBegin(GL_TRIANGLES);
+        glColor4ub(255, 0, 0, 255);
+        glVertex2f(0, 0);
+        glVertex2f(1, 0);
+        glVertex2f(0, 1);
+        glEnd();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.what;
+        DestroyRenderer();
+        SetRendererFactory(nullptr);
+        MainWindow = RendererWindow = nullptr;
+    }
 }
 
 // An RGBA PNG of the given size, every pixel opaque.

@@ -1,5 +1,8 @@
 #include "GameSceneTestSupport.h"
 #include "engine/core/StringUtils.h"
+#include "engine/graphics/NullRenderer.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/TextureManager.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -89,6 +92,47 @@ TEST_F(GameSceneTest, TheLevelClockStandsStillUntilPlay) {
     GameSceneInstance.Update();
     GameSceneInstance.Update();
     EXPECT_NEAR(LevelInstance.TimeUsed, 0.032f, 1e-4f);
+}
+
+// The level-start panel and its mode icons are drawn only before play: once the field is past
+// them they are freed, while the tutorial panel stays.
+TEST_F(GameSceneTest, TheLevelStartPanelIsFreedOnceTheFieldIsPastIt) {
+    NullRenderer renderer;
+    ActiveRenderer = &renderer;
+    LoadTestLevel("FullTime = 60\nCompleteScore = 100");
+    StartScene();
+    const struct {
+        const char* name;
+        const char* texture;
+        bool keptInPlay;
+    } panels[] = {
+        {"ls_mount", "panel_goal.png", false},
+        {"ls_game_mode_mount", "panel_mode.png", false},
+        {"ls_game_timemode_0", "timemode_0.png", false},
+        {"ls_tutorial_mount", "panel_tutorial.png", true},
+    };
+    std::vector<Texture*> textures;
+    for (const auto& panel : panels) {
+        Texture* texture = GetOrCreateTexture(panel.texture);
+        const uint8_t pixel[4] = {255, 255, 255, 255};
+        texture->rendererId =
+            renderer.CreateTexture(1, 1, pixel, PixelFormat::RGBA, TextureWrap::Clamp, false);
+        AddControl(panel.name, RectF(0, 0, 10, 10));
+        GameSceneInstance.layout.controls.back().texture = texture;
+        textures.push_back(texture);
+    }
+    for (S state : {S::LevelGoal, S::Countdown}) {
+        ASSERT_TRUE(RunUntil(state));
+        GameSceneInstance.DrawOverlay();
+        for (size_t i = 0; i < textures.size(); ++i) EXPECT_NE(textures[i]->rendererId, -1) << panels[i].name;
+    }
+    ASSERT_TRUE(RunUntil(S::Play));
+    GameSceneInstance.DrawOverlay();
+    for (size_t i = 0; i < textures.size(); ++i)
+        EXPECT_EQ(textures[i]->rendererId != -1, panels[i].keptInPlay) << panels[i].name;
+    GameSceneInstance.layout.controls.clear();
+    DestroyTextures();
+    ActiveRenderer = nullptr;
 }
 
 struct HandOverCase {
