@@ -330,6 +330,91 @@ TEST_F(WindowTest, TheDrawingContextHasTheSmallDepthBufferAndTheFixedFunctions) 
     }
 }
 
+// A frame of what the game draws most, into the current context: a stretched, filtered picture
+// blended over the clear colour, and a half-transparent shape over it, read back whole.
+std::vector<uint8_t> DrawSampleFrame() {
+    constexpr int side = 64;
+    glViewport(0, 0, side, side);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, side, side, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<uint8_t> pattern(8 * 8 * 4);
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t((i * 97 + i / 4 * 31) & 0xff);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, pattern.data());
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.75f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(3, 5);
+    glTexCoord2f(1, 0);
+    glVertex2f(50, 5);
+    glTexCoord2f(1, 1);
+    glVertex2f(50, 41);
+    glTexCoord2f(0, 1);
+    glVertex2f(3, 41);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.2f, 0.4f, 0.6f, 0.5f);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(10.3f, 60.0f);
+    glVertex2f(33.7f, 12.2f);
+    glVertex2f(61.0f, 47.5f);
+    glEnd();
+    glDisable(GL_BLEND);
+    std::vector<uint8_t> pixels(size_t(side) * side * 4);
+    glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glDeleteTextures(1, &texture);
+    return pixels;
+}
+
+// The window's own visual draws every pixel as SDL's choice of visual would.
+TEST_F(WindowTest, TheSmallDepthVisualDrawsThePixelsOfSdlsOwnChoice) {
+    std::vector<uint8_t> frames[2];
+    GLint depths[2] = {};
+    {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "", SDL_HINT_OVERRIDE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_Window* window = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+        ASSERT_NE(window, nullptr);
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        ASSERT_NE(context, nullptr);
+        glGetIntegerv(GL_DEPTH_BITS, &depths[0]);
+        frames[0] = DrawSampleFrame();
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+    }
+    {
+        Window window;
+        ASSERT_TRUE(window.Create());
+        SDL_GLContext context = SDL_GL_CreateContext(window.GetHandle());
+        ASSERT_NE(context, nullptr);
+        glGetIntegerv(GL_DEPTH_BITS, &depths[1]);
+        frames[1] = DrawSampleFrame();
+        SDL_GL_DeleteContext(context);
+    }
+    EXPECT_EQ(depths[1], 16);
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    size_t differing = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
+    EXPECT_EQ(differing, 0u) << "depth bits " << depths[0] << " and " << depths[1];
+}
+
 // An RGBA PNG of the given size, every pixel opaque.
 std::string OpaquePng(int side) {
     std::vector<uint8_t> rgba(size_t(side) * side * 4, 0xC0);
