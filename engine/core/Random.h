@@ -8,6 +8,15 @@
 // The game never seeds it; tests may set and read its state.
 constexpr int RandMax = 0x7FFF;
 
-int Rand();
+namespace RandomState {
+// Only Rand, SetRandState and GetRandState touch it.
+extern uint32_t value;
+}  // namespace RandomState
+
+// In the header: the rules draw a number at almost every step, and a call costs more than the draw.
+inline int Rand() {
+    RandomState::value = RandomState::value * 214013u + 2531011u;
+    return static_cast<int>((RandomState::value >> 16) & 0x7FFF);
+}
 void SetRandState(uint32_t state);
 uint32_t GetRandState();
