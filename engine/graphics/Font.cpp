@@ -39,6 +39,15 @@ float TexCoord(float pixels, float pageSize) {
     return pageSize != 0.0f ? pixels / pageSize : 0.0f;
 }
 
+// Pixel rows a glyph's bottom edge reaches. A hostile file's edge can be far beyond any page
+// (or not a number), which must not turn into an undefined conversion; the upload clamps the
+// rows to the image anyway.
+int RowsDownTo(float bottom) {
+    constexpr float MaxRows = 1 << 20;
+    if (!(bottom > 0.0f)) return 0;
+    return bottom >= MaxRows ? static_cast<int>(MaxRows) : static_cast<int>(std::ceil(bottom));
+}
+
 bool IsBreakAt(const std::u16string& text, size_t i) {
     return text[i] == u'\n' || (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'n');
 }
@@ -121,7 +130,7 @@ void Font::Parse(const std::string& text) {
     pageReach_.assign(pages_.size(), 0);
     for (size_t page = 0; page < pages_.size() && page < pageBottoms_.size(); ++page) {
         if (pageBottoms_[page] <= 0.0f) continue;
-        int whole = static_cast<int>(std::ceil(pageBottoms_[page]));
+        int whole = RowsDownTo(pageBottoms_[page]);
         ReachDown(page, asciiRows[page] > 0 ? asciiRows[page] : whole);
     }
 }
@@ -174,7 +183,7 @@ void Font::ParseChar(const std::string& line) {
     glyph.topV = TexCoord(y, scaleH_);
     glyph.rightU = TexCoord(x + glyph.width, scaleW_);
     glyph.bottomV = TexCoord(y + glyph.height, scaleH_);
-    glyph.bottomRow = static_cast<int>(std::ceil(y + glyph.height));
+    glyph.bottomRow = RowsDownTo(y + glyph.height);
     if (glyph.page >= 0 && glyph.page < 4096) {
         if (pageBottoms_.size() <= static_cast<size_t>(glyph.page)) pageBottoms_.resize(glyph.page + 1, 0.0f);
         pageBottoms_[glyph.page] = std::max(pageBottoms_[glyph.page], y + glyph.height);
@@ -234,7 +243,7 @@ void Font::LayOutLine(const std::u16string& line, float scale, float x, float y)
         if (glyph->page >= 0 && static_cast<size_t>(glyph->page) < immediate_.size()) {
             size_t page = static_cast<size_t>(glyph->page);
             if (page < pageReach_.size() && pageReach_[page] > 0 && glyph->bottomRow >= pageReach_[page])
-                ReachDown(page, static_cast<int>(std::ceil(pageBottoms_[page])));
+                ReachDown(page, RowsDownTo(pageBottoms_[page]));
             FontQuad quad;
             quad.left = x + glyph->xoffset * scale;
             quad.top = y + glyph->yoffset * scale;

@@ -53,6 +53,14 @@ bool OpaqueTexelWins() {
     return Identity(RenderState.world) && Identity(RenderState.view);
 }
 
+// Whole pixels from a float that a layout (or a hostile file behind it) may have made huge or not
+// a number: far off screen either way, and never an undefined conversion.
+int WholePixel(float v) {
+    constexpr float Limit = 1 << 24;
+    if (!(v > -Limit)) return -static_cast<int>(Limit);
+    return v < Limit ? static_cast<int>(v) : static_cast<int>(Limit);
+}
+
 // The pixels along one axis whose samples read only opaque texels: the quad spans lo..hi on the
 // screen and shows texels 0..imageSize, opaque from first to last (exclusive).
 bool HiddenSpan(float lo, float hi, int imageSize, int textureSize, int first, int last, int limit, int& from,
@@ -61,18 +69,17 @@ bool HiddenSpan(float lo, float hi, int imageSize, int textureSize, int first, i
     if (first == 0 && last == imageSize && textureSize == imageSize) {
         // Every texel across is opaque, and wrapping or clamping at the edges reads one of them:
         // any pixel whose centre is inside the quad.
-        from = static_cast<int>(std::ceil(lo + EdgeSlack - 0.5f));
-        to = static_cast<int>(std::floor(hi - EdgeSlack - 0.5f)) + 1;
+        from = WholePixel(std::ceil(lo + EdgeSlack - 0.5f));
+        to = WholePixel(std::floor(hi - EdgeSlack - 0.5f)) + 1;
     } else {
         // A bilinear sample reaches half a texel each way from the pixel centre; one pixel more is
         // kept clear of the edge.
         float pixelsPerTexel = (hi - lo) / static_cast<float>(imageSize);
         float slack = EdgeSlack / std::min(pixelsPerTexel, 1.0f);
-        from = static_cast<int>(
-                   std::ceil(lo + (static_cast<float>(first) + 0.5f + slack) * pixelsPerTexel - 0.5f)) +
-               1;
-        to = static_cast<int>(
-            std::floor(lo + (static_cast<float>(last) - 0.5f - slack) * pixelsPerTexel - 0.5f));
+        from =
+            WholePixel(std::ceil(lo + (static_cast<float>(first) + 0.5f + slack) * pixelsPerTexel - 0.5f)) +
+            1;
+        to = WholePixel(std::floor(lo + (static_cast<float>(last) - 0.5f - slack) * pixelsPerTexel - 0.5f));
     }
     from = std::max(from, 0);
     to = std::min(to, limit);
@@ -213,10 +220,10 @@ void DrawUncovered(const RectF& bounds, const std::vector<PixelRect>& hidden,
         draw();
         return;
     }
-    PixelRect area = {static_cast<int>(std::floor(std::min(bounds.x1, bounds.x2))),
-                      static_cast<int>(std::floor(std::min(bounds.y1, bounds.y2))),
-                      static_cast<int>(std::ceil(std::max(bounds.x1, bounds.x2))),
-                      static_cast<int>(std::ceil(std::max(bounds.y1, bounds.y2)))};
+    PixelRect area = {WholePixel(std::floor(std::min(bounds.x1, bounds.x2))),
+                      WholePixel(std::floor(std::min(bounds.y1, bounds.y2))),
+                      WholePixel(std::ceil(std::max(bounds.x1, bounds.x2))),
+                      WholePixel(std::ceil(std::max(bounds.y1, bounds.y2)))};
     area = Intersect(area, {0, 0, static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight)});
     bool touched = false;
     for (const PixelRect& rect : hidden) touched = touched || !Intersect(rect, area).IsEmpty();

@@ -142,6 +142,41 @@ TEST_F(FontTest, KerningOfHighCodeUnitsNeverCollides) {
     EXPECT_FLOAT_EQ(font.FindKerning(97, 98), -2);
 }
 
+TEST_F(FontTest, GlyphEdgesFarBelowAnyPageAskForTheWholePage) {
+    // A damaged file's glyph reaching past any int row, or not a number, must neither crash nor
+    // convert out of range: the page is then asked for whole, and the upload clamps it.
+    TempDir dir;
+    dir.Write("data/testfont.png",
+              EncodePNG({64, 32, PNG_COLOR_TYPE_RGBA, 8, false, PatternRGBA(64, 32), {}, {}}));
+    dir.Write("save/.keep", "");
+    FileSystemInstance.Init(dir.File("data/"), dir.File("save/"));
+    struct Case {
+        const char* edge;
+        bool belowThePage;
+    };
+    const Case cases[] = {{"y=4e27 width=5 height=5", true},
+                          {"y=3e38 width=5 height=3e38", true},
+                          {"y=nan width=5 height=nan", false},
+                          {"y=-4e27 width=5 height=5", false}};
+    for (const Case& c : cases) {
+        PreloadImageNames();
+        Font damaged;
+        damaged.Parse(std::string(kFontText) + "char id=233 x=0 " + c.edge +
+                      " xoffset=0 yoffset=0 xadvance=6 page=0\n");
+        Texture* page = damaged.Pages()[0];
+        ASSERT_NE(page, nullptr) << c.edge;
+        damaged.Draw(1.0f, u"\u00e9a", PointF(0, 0), false, false, false);
+        EXPECT_EQ(damaged.ImmediateBatches()[0].size(), 2u) << c.edge;
+        // Reaching below the page asks for all of it; the ASCII rows stay asked for otherwise.
+        if (c.belowThePage)
+            EXPECT_GT(page->usedRows, 32) << c.edge;
+        else
+            EXPECT_EQ(page->usedRows, 15) << c.edge;
+        DestroyTextures();
+    }
+    DestroyTextures();
+}
+
 TEST_F(FontTest, GlyphOnAMissingPageIsSkipped) {
     font.Parse("char id=99 x=0 y=0 width=5 height=5 xoffset=0 yoffset=0 xadvance=6 page=3\n");
     font.Draw(1.0f, u"ca", PointF(0, 0), false, false, false);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,31 @@ TEST_F(HiddenUnderTest, DrawUncoveredScissorsTheLayerToWhatStaysInSight) {
     EXPECT_FLOAT_EQ(RenderState.previousScissor.x2, 3.0f);
     ForceDrawHidden(true);
     EXPECT_EQ(run({{0, 0, 1024, 768}}), 1);
+    ForceDrawHidden(false);
+}
+
+TEST_F(HiddenUnderTest, BoundsFarOffOrNotANumberStayWholePixels) {
+    // A layout can place a picture anywhere; its pixels are clamped before they become ints.
+    const float huge = 4e27f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    int draws = 0;
+    // Covering the whole screen: the band left in sight is drawn under a scissor.
+    renderer.ClearCalls();
+    DrawUncovered(RectF(-huge, -huge, huge, huge), {{0, 500, 1024, 768}}, [&] { ++draws; });
+    EXPECT_EQ(draws, 1);
+    ASSERT_FALSE(renderer.calls.empty());
+    EXPECT_EQ(renderer.calls[0].name, "SetScissor");
+    EXPECT_FLOAT_EQ(renderer.calls[0].rect.y2, 500.0f);
+    DrawUncovered(RectF(nan, nan, nan, nan), {{0, 500, 1024, 768}}, [&] { ++draws; });
+    EXPECT_EQ(draws, 2);
+    texture.opaqueArea = {0, 260, 1024, 500};
+    for (const RectF& rect :
+         {RectF(0, huge, 1024, 2 * huge), RectF(-huge, 268, huge, 768), RectF(0, -huge, 1024, huge)}) {
+        PixelRect got;
+        HiddenUnder(&texture, rect, got);
+        EXPECT_LE(got.x2, 1024);
+        EXPECT_LE(got.y2, 768);
+    }
 }
 
 }  // namespace
